@@ -1,0 +1,638 @@
+// zentara-scored: the world high-score server.
+//
+// One libmicrohttpd daemon (epoll, small thread pool) answers fetches from a
+// cached reply per table. Submissions are suspended and handed to a single
+// writer thread that commits whatever has queued up in one transaction
+// (synchronous=FULL) and only then resumes the waiting connections.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "score_rules.hpp"
+#include "score_store.hpp"
+
+namespace {
+
+using namespace zscore;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string listen;
+    std::string db;
+    std::string passwordFile;
+    std::string accessLog = "-";
+    unsigned threads = 2;
+    unsigned maxConnections = 1024;
+    unsigned perIpConnections = 64;
+    unsigned timeoutSeconds = 10;
+    unsigned ratePerMinute = 6;
+    std::size_t maxBatch = 1024;
+    std::uint64_t maxDbBytes = 0;
+    ScoreRange range;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zentara-scored --listen HOST:PORT --db FILE [--password-file FILE]\n"
+                 "  [--threads N] [--max-connections N] [--per-ip-connections N]\n"
+                 "  [--timeout SECONDS] [--rate-limit PER_MINUTE (0 = off)]\n"
+                 "  [--min-score N] [--max-score N] [--max-db-bytes N]\n"
+                 "  [--access-log FILE|-|off]\n"
+                 "The password comes from --password-file or ZENTARA_SCORE_PASSWORD.\n");
+}
+
+bool parseUnsigned(const std::string& s, unsigned long long maxValue, unsigned long long& out) {
+    if (s.empty() || s.size() > 20) return false;
+    unsigned long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        if (v > (maxValue - static_cast<unsigned>(c - '0')) / 10) return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        auto eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        } else if (arg == "--help" || arg == "-h") {
+            usage();
+            std::exit(0);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            std::fprintf(stderr, "zentara-scored: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        unsigned long long n = 0;
+        auto number = [&](unsigned long long maxValue) {
+            if (!parseUnsigned(value, maxValue, n)) {
+                std::fprintf(stderr, "zentara-scored: bad value for %s\n", arg.c_str());
+                return false;
+            }
+            return true;
+        };
+        if (arg == "--listen") {
+            o.listen = value;
+        } else if (arg == "--db") {
+            o.db = value;
+        } else if (arg == "--password-file") {
+            o.passwordFile = value;
+        } else if (arg == "--password") {
+            std::fprintf(stderr,
+                         "zentara-scored: the password is never taken from the command line; "
+                         "use --password-file or ZENTARA_SCORE_PASSWORD\n");
+            return false;
+        } else if (arg == "--access-log") {
+            o.accessLog = value;
+        } else if (arg == "--threads") {
+            if (!number(64) || n == 0) return false;
+            o.threads = static_cast<unsigned>(n);
+        } else if (arg == "--max-connections") {
+            if (!number(100000) || n == 0) return false;
+            o.maxConnections = static_cast<unsigned>(n);
+        } else if (arg == "--per-ip-connections") {
+            if (!number(100000)) return false;
+            o.perIpConnections = static_cast<unsigned>(n);
+        } else if (arg == "--timeout") {
+            if (!number(3600) || n == 0) return false;
+            o.timeoutSeconds = static_cast<unsigned>(n);
+        } else if (arg == "--rate-limit") {
+            if (!number(1000000)) return false;
+            o.ratePerMinute = static_cast<unsigned>(n);
+        } else if (arg == "--max-db-bytes") {
+            if (!number(~0ULL)) return false;
+            o.maxDbBytes = n;
+        } else if (arg == "--min-score" || arg == "--max-score") {
+            auto v = parseScore(value);
+            if (!v) {
+                std::fprintf(stderr, "zentara-scored: bad value for %s\n", arg.c_str());
+                return false;
+            }
+            (arg == "--min-score" ? o.range.min : o.range.max) = *v;
+        } else {
+            std::fprintf(stderr, "zentara-scored: unknown option %s\n", arg.c_str());
+            return false;
+        }
+    }
+    if (o.listen.empty() || o.db.empty()) {
+        usage();
+        return false;
+    }
+    if (o.range.min > o.range.max) {
+        std::fprintf(stderr, "zentara-scored: --min-score is above --max-score\n");
+        return false;
+    }
+    return true;
+}
+
+// ---- per-connection state ----------------------------------------------
+
+enum class Phase { Fresh, Waiting, Done };
+
+struct ConnCtx {
+    std::string client;  // peer address as text
+    std::string rawUri;  // request target as sent, only kept for routing
+    std::string method;
+    Phase phase = Phase::Fresh;
+    std::atomic<int> result{0};  // set by the writer before it resumes us
+    int status = 0;
+    Clock::time_point start;
+};
+
+struct Pending {
+    Submission submission;
+    ConnCtx* ctx;
+    MHD_Connection* conn;
+};
+
+class Server {
+public:
+    explicit Server(Options o, std::string password)
+        : opt_(std::move(o)), password_(std::move(password)), limiter_(opt_.ratePerMinute) {}
+
+    bool start(std::string& error);
+    void shutdown();
+
+private:
+    static void* onUri(void* cls, const char* uri, MHD_Connection* con);
+    static void onConnection(void* cls, MHD_Connection* con, void** socketContext,
+                             MHD_ConnectionNotificationCode code);
+    static MHD_Result onRequest(void* cls, MHD_Connection* con, const char* url,
+                                const char* method, const char* version, const char* upload,
+                                size_t* uploadSize, void** conCls);
+    static void onCompleted(void* cls, MHD_Connection* con, void** conCls,
+                            MHD_RequestTerminationCode toe);
+
+    MHD_Result handle(MHD_Connection* con, ConnCtx* ctx, const char* method);
+    MHD_Result reply(MHD_Connection* con, ConnCtx* ctx, unsigned status);
+    MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table);
+    bool refreshTable(ScoreStore& store, const std::string& table);
+    void writerLoop();
+    void logAccess(const ConnCtx& ctx);
+    int tableIndex(const std::string& table) const;
+
+    Options opt_;
+    std::string password_;
+    MHD_Daemon* daemon_ = nullptr;
+    int listenFd_ = -1;
+
+    std::mutex cacheMutex_;
+    std::vector<MHD_Response*> cache_;  // one reply per table
+    std::map<unsigned, MHD_Response*> errors_;
+
+    std::mutex limiterMutex_;
+    RateLimiter limiter_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueCv_;
+    std::deque<Pending> queue_;
+    bool stopping_ = false;
+    bool accepting_ = true;
+    std::thread writer_;
+    ScoreStore store_;
+
+    FILE* log_ = nullptr;
+    std::mutex logMutex_;
+};
+
+int Server::tableIndex(const std::string& table) const {
+    const auto& names = tableNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == table) return static_cast<int>(i);
+    return -1;
+}
+
+MHD_Response* textResponse(const std::string& body, bool close) {
+    auto* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
+                                              MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain");
+    if (close) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+    return r;
+}
+
+bool Server::refreshTable(ScoreStore& store, const std::string& table) {
+    std::vector<Entry> rows;
+    std::string error;
+    if (!store.top(table, kTableRows, rows, error)) {
+        std::fprintf(stderr, "zentara-scored: reading table %s failed: %s\n", table.c_str(),
+                     error.c_str());
+        return false;
+    }
+    auto* fresh = textResponse(formatTable(rows), false);
+    MHD_Response* old;
+    {
+        std::lock_guard lock(cacheMutex_);
+        old = cache_[static_cast<std::size_t>(tableIndex(table))];
+        cache_[static_cast<std::size_t>(tableIndex(table))] = fresh;
+    }
+    if (old) MHD_destroy_response(old);  // in-flight replies hold their own reference
+    return true;
+}
+
+bool Server::start(std::string& error) {
+    if (opt_.accessLog == "-") {
+        log_ = stderr;
+    } else if (opt_.accessLog != "off" && opt_.accessLog != "none") {
+        log_ = std::fopen(opt_.accessLog.c_str(), "a");
+        if (!log_) {
+            error = "cannot open access log " + opt_.accessLog;
+            return false;
+        }
+    }
+
+    if (!store_.open(opt_.db, opt_.maxDbBytes, error)) return false;
+    cache_.assign(tableNames().size(), nullptr);
+    for (const auto& t : tableNames())
+        if (!refreshTable(store_, t)) {
+            error = "cannot read the database";
+            return false;
+        }
+    errors_[400] = textResponse("bad request", true);
+    errors_[403] = textResponse("forbidden", true);
+    errors_[404] = textResponse("not found", true);
+    errors_[405] = textResponse("method not allowed", true);
+    errors_[413] = textResponse("request body not allowed", true);
+    errors_[429] = textResponse("too many submissions", true);
+    errors_[503] = textResponse("storage unavailable", true);
+    MHD_add_response_header(errors_[405], MHD_HTTP_HEADER_ALLOW, "GET");
+
+    auto addr = parseListenAddress(opt_.listen);
+    if (!addr) {
+        error = "bad --listen address (want HOST:PORT)";
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    std::string port = std::to_string(addr->port);
+    if (int rc = getaddrinfo(addr->host.c_str(), port.c_str(), &hints, &res); rc != 0) {
+        error = std::string("cannot resolve listen host: ") + gai_strerror(rc);
+        return false;
+    }
+    int family = AF_INET;
+    for (auto* ai = res; ai; ai = ai->ai_next) {
+        int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                        ai->ai_protocol);
+        if (fd < 0) continue;
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (ai->ai_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        if (bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && listen(fd, 4096) == 0) {
+            listenFd_ = fd;
+            family = ai->ai_family;
+            break;
+        }
+        close(fd);
+    }
+    freeaddrinfo(res);
+    if (listenFd_ < 0) {
+        error = "cannot listen on " + opt_.listen + ": " + std::strerror(errno);
+        return false;
+    }
+
+    writer_ = std::thread([this] { writerLoop(); });
+
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME |
+                     MHD_USE_TURBO;
+    if (family == AF_INET6) flags |= MHD_USE_IPv6;
+    daemon_ = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Server::onRequest, this,
+        MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listenFd_),
+        MHD_OPTION_THREAD_POOL_SIZE, opt_.threads,
+        MHD_OPTION_CONNECTION_LIMIT, opt_.maxConnections,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, opt_.perIpConnections,
+        MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(8192),
+        MHD_OPTION_URI_LOG_CALLBACK, &Server::onUri, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Server::onConnection, this,
+        MHD_OPTION_NOTIFY_COMPLETED, &Server::onCompleted, this,
+        MHD_OPTION_END);
+    if (!daemon_) {
+        error = "cannot start the HTTP daemon";
+        return false;
+    }
+
+    sockaddr_storage bound{};
+    socklen_t len = sizeof bound;
+    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &len);
+    char host[INET6_ADDRSTRLEN] = "?";
+    unsigned boundPort = 0;
+    if (bound.ss_family == AF_INET6) {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&bound);
+        inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
+        boundPort = ntohs(a->sin6_port);
+        std::printf("listening [%s]:%u\n", host, boundPort);
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&bound);
+        inet_ntop(AF_INET, &a->sin_addr, host, sizeof host);
+        boundPort = ntohs(a->sin_port);
+        std::printf("listening %s:%u\n", host, boundPort);
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+void Server::shutdown() {
+    if (daemon_) {
+        MHD_socket fd = MHD_quiesce_daemon(daemon_);
+        if (fd != MHD_INVALID_SOCKET) close(fd);
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueCv_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    // Give resumed connections a moment to send their answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (daemon_) MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+    for (auto* r : cache_)
+        if (r) MHD_destroy_response(r);
+    cache_.clear();
+    for (auto& [code, r] : errors_) MHD_destroy_response(r);
+    errors_.clear();
+    if (log_ && log_ != stderr) std::fclose(log_);
+    log_ = nullptr;
+}
+
+void Server::writerLoop() {
+    std::vector<Pending> batch;
+    std::vector<Submission> rows;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueCv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) {
+                accepting_ = false;
+                return;
+            }
+            batch.clear();
+            while (!queue_.empty() && batch.size() < opt_.maxBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        rows.clear();
+        for (auto& p : batch) rows.push_back(p.submission);
+        std::string error;
+        bool ok = store_.insertBatch(rows, error);
+        if (ok) {
+            std::set<std::string> touched;
+            for (auto& r : rows) touched.insert(r.table);
+            for (auto& t : touched) refreshTable(store_, t);
+        } else {
+            std::fprintf(stderr, "zentara-scored: storing %zu submission(s) failed: %s\n",
+                         rows.size(), error.c_str());
+        }
+        for (auto& p : batch) {
+            p.ctx->result.store(ok ? 200 : 503);
+            MHD_resume_connection(p.conn);
+        }
+    }
+}
+
+void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
+    auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    auto* ctx = info ? static_cast<ConnCtx*>(info->socket_context) : nullptr;
+    if (!ctx) return nullptr;
+    ctx->rawUri = uri ? uri : "";
+    ctx->method.clear();
+    ctx->phase = Phase::Fresh;
+    ctx->result.store(0);
+    ctx->status = 0;
+    ctx->start = Clock::now();
+    return ctx;
+}
+
+void Server::onConnection(void*, MHD_Connection* con, void** socketContext,
+                          MHD_ConnectionNotificationCode code) {
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        auto* ctx = new ConnCtx;
+        auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        char text[INET6_ADDRSTRLEN] = "";
+        if (info && info->client_addr) {
+            if (info->client_addr->sa_family == AF_INET6)
+                inet_ntop(AF_INET6,
+                          &reinterpret_cast<const sockaddr_in6*>(info->client_addr)->sin6_addr,
+                          text, sizeof text);
+            else if (info->client_addr->sa_family == AF_INET)
+                inet_ntop(AF_INET,
+                          &reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr,
+                          text, sizeof text);
+        }
+        ctx->client = text;
+        *socketContext = ctx;
+    } else {
+        delete static_cast<ConnCtx*>(*socketContext);
+        *socketContext = nullptr;
+    }
+}
+
+MHD_Result Server::onRequest(void* cls, MHD_Connection* con, const char*, const char* method,
+                             const char*, const char*, size_t* uploadSize, void** conCls) {
+    auto* self = static_cast<Server*>(cls);
+    auto* ctx = static_cast<ConnCtx*>(*conCls);
+    if (!ctx) return MHD_NO;
+    if (*uploadSize != 0) {
+        // Bodies are refused on the first call; anything after that is dropped.
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    return self->handle(con, ctx, method);
+}
+
+MHD_Result Server::reply(MHD_Connection* con, ConnCtx* ctx, unsigned status) {
+    ctx->status = static_cast<int>(status);
+    ctx->phase = Phase::Done;
+    return MHD_queue_response(con, status, errors_.at(status));
+}
+
+MHD_Result Server::serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table) {
+    ctx->status = 200;
+    ctx->phase = Phase::Done;
+    std::lock_guard lock(cacheMutex_);
+    return MHD_queue_response(con, MHD_HTTP_OK, cache_[static_cast<std::size_t>(tableIndex(table))]);
+}
+
+MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method) {
+    if (ctx->phase == Phase::Waiting) {
+        int result = ctx->result.load();
+        if (result != 200) return reply(con, ctx, 503);
+        auto req = routeRequest(ctx->rawUri);
+        return serveTable(con, ctx, req.table);
+    }
+    if (ctx->phase == Phase::Done) return MHD_YES;  // body bytes after our reply
+
+    ctx->method = method ? method : "";
+    if (ctx->method != MHD_HTTP_METHOD_GET) return reply(con, ctx, 405);
+    const char* length = MHD_lookup_connection_value(con, MHD_HEADER_KIND,
+                                                     MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const char* chunked = MHD_lookup_connection_value(con, MHD_HEADER_KIND,
+                                                      MHD_HTTP_HEADER_TRANSFER_ENCODING);
+    if (chunked || (length && std::strcmp(length, "0") != 0)) return reply(con, ctx, 413);
+
+    auto req = routeRequest(ctx->rawUri);
+    switch (req.route) {
+    case Route::NotFound:
+        return reply(con, ctx, 404);
+    case Route::BadQuery:
+        return reply(con, ctx, 400);
+    case Route::Fetch:
+        return serveTable(con, ctx, req.table);
+    case Route::Submit:
+        break;
+    }
+    {
+        std::lock_guard lock(limiterMutex_);
+        if (!limiter_.allow(ctx->client, req.table, Clock::now())) return reply(con, ctx, 429);
+    }
+    Submission sub;
+    switch (validateSubmission(req, password_, opt_.range, sub)) {
+    case Verdict::Forbidden:
+        return reply(con, ctx, 403);
+    case Verdict::BadRequest:
+    case Verdict::OutOfRange:
+        return reply(con, ctx, 400);
+    case Verdict::Accept:
+        break;
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!accepting_ || stopping_) return reply(con, ctx, 503);
+        ctx->phase = Phase::Waiting;
+        MHD_suspend_connection(con);
+        queue_.push_back(Pending{std::move(sub), ctx, con});
+    }
+    queueCv_.notify_one();
+    return MHD_YES;
+}
+
+std::string printable(std::string_view s, std::size_t max) {
+    std::string out;
+    for (char ch : s.substr(0, max)) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x21 || c > 0x7e || c == '"' || c == '\\') {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out.push_back(ch);
+        }
+    }
+    if (s.size() > max) out += "...";
+    return out;
+}
+
+void Server::logAccess(const ConnCtx& ctx) {
+    if (!log_) return;
+    // The query may hold the password: only say whether there was one.
+    auto target = splitTarget(ctx.rawUri);
+    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - ctx.start).count();
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::lock_guard lock(logMutex_);
+    std::fprintf(log_, "%s %s \"%s %s%s\" %d %.1fms\n", when, ctx.client.c_str(),
+                 printable(ctx.method, 16).c_str(), printable(target.path, 200).c_str(),
+                 target.hasQuery ? "?[redacted]" : "", ctx.status, ms);
+    std::fflush(log_);
+}
+
+void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestTerminationCode) {
+    auto* self = static_cast<Server*>(cls);
+    auto* ctx = static_cast<ConnCtx*>(*conCls);
+    if (ctx) {
+        self->logAccess(*ctx);
+        ctx->rawUri.clear();
+        ctx->rawUri.shrink_to_fit();
+    }
+}
+
+bool readPassword(const Options& o, std::string& password, std::string& error) {
+    if (!o.passwordFile.empty()) {
+        std::ifstream in(o.passwordFile, std::ios::binary);
+        if (!in) {
+            error = "cannot read the password file";
+            return false;
+        }
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        password = cleanPassword(raw);
+    } else if (const char* env = std::getenv("ZENTARA_SCORE_PASSWORD")) {
+        password = cleanPassword(env);
+    }
+    // Nothing below us needs it in the environment.
+    unsetenv("ZENTARA_SCORE_PASSWORD");
+    if (password.empty()) {
+        error = "no password: give --password-file FILE or set ZENTARA_SCORE_PASSWORD";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parseOptions(argc, argv, opt)) return 2;
+    std::string password, error;
+    if (!readPassword(opt, password, error)) {
+        std::fprintf(stderr, "zentara-scored: %s\n", error.c_str());
+        return 2;
+    }
+
+    // Signals are taken by sigwait below; every thread inherits the mask.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    Server server(std::move(opt), std::move(password));
+    if (!server.start(error)) {
+        std::fprintf(stderr, "zentara-scored: %s\n", error.c_str());
+        server.shutdown();
+        return 1;
+    }
+    int sig = 0;
+    sigwait(&set, &sig);
+    server.shutdown();
+    return 0;
+}

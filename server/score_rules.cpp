@@ -1,0 +1,243 @@
+#include "score_rules.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zscore {
+
+const std::vector<std::string>& tableNames() {
+    static const std::vector<std::string> names = {"ZTarcade7", "ZTextend7", "ZTsurvival7",
+                                                   "ZTasteroids7"};
+    return names;
+}
+
+Target splitTarget(std::string_view raw) {
+    Target t;
+    if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+    auto q = raw.find('?');
+    if (q == std::string_view::npos) {
+        t.path = std::string(raw);
+    } else {
+        t.path = std::string(raw.substr(0, q));
+        t.query = std::string(raw.substr(q + 1));
+        t.hasQuery = true;
+    }
+    return t;
+}
+
+std::optional<std::string> tableForPath(std::string_view path) {
+    constexpr std::string_view prefix = "/members/orvane/";
+    constexpr std::string_view suffix = ".php";
+    if (path.size() <= prefix.size() + suffix.size()) return std::nullopt;
+    if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
+    if (path.substr(path.size() - suffix.size()) != suffix) return std::nullopt;
+    auto name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    for (const auto& t : tableNames())
+        if (name == t) return t;
+    return std::nullopt;
+}
+
+static int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> percentDecode(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c == '%') {
+            if (i + 2 >= in.size()) return std::nullopt;
+            int hi = hexValue(in[i + 1]);
+            int lo = hexValue(in[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out.push_back(static_cast<char>(hi * 16 + lo));
+            i += 2;
+        } else if (c == '+') {
+            out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> parseQuery(std::string_view query) {
+    std::map<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto amp = query.find('&', start);
+        if (amp == std::string_view::npos) amp = query.size();
+        auto piece = query.substr(start, amp - start);
+        start = amp + 1;
+        if (piece.empty()) continue;
+        auto eq = piece.find('=');
+        auto key = percentDecode(piece.substr(0, eq));
+        auto value = eq == std::string_view::npos ? std::optional<std::string>("")
+                                                  : percentDecode(piece.substr(eq + 1));
+        if (!key || !value) return std::nullopt;
+        if (!out.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::int32_t> parseScore(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && text[0] == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string sanitizeName(std::string_view decoded) {
+    auto cut = decoded.substr(0, std::min(decoded.size(), kMaxNameLength));
+    std::string out;
+    for (char ch : cut) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '[' || c == ']' || c == '<' || c == '>') continue;
+        out.push_back(ch);
+    }
+    return out;
+}
+
+std::string formatTable(const std::vector<Entry>& rows) {
+    std::string out;
+    out.reserve(rows.size() * 28);
+    for (const auto& r : rows) {
+        out += '[';
+        out += r.name;
+        out += "][";
+        out += std::to_string(r.score);
+        out += "]<br>";
+    }
+    return out;
+}
+
+bool constantTimeEquals(std::string_view given, std::string_view secret) {
+    if (secret.empty()) return false;
+    volatile unsigned char diff = given.size() != secret.size() ? 1 : 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        diff = diff | static_cast<unsigned char>(given[i] ^ secret[i % secret.size()]);
+    return diff == 0;
+}
+
+Request routeRequest(std::string_view rawTarget) {
+    Request r;
+    auto target = splitTarget(rawTarget);
+    auto table = tableForPath(target.path);
+    if (!table) return r;
+    r.table = *table;
+    if (!target.hasQuery || target.query.empty()) {
+        r.route = Route::Fetch;
+        return r;
+    }
+    auto args = parseQuery(target.query);
+    if (!args) {
+        r.route = Route::BadQuery;
+        return r;
+    }
+    r.args = std::move(*args);
+    r.route = Route::Submit;
+    return r;
+}
+
+Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range,
+                           Submission& out) {
+    auto pw = req.args.find("password");
+    if (pw == req.args.end() || !constantTimeEquals(pw->second, secret)) return Verdict::Forbidden;
+    auto name = req.args.find("name");
+    auto score = req.args.find("score");
+    if (name == req.args.end() || score == req.args.end()) return Verdict::BadRequest;
+    auto value = parseScore(score->second);
+    if (!value) return Verdict::BadRequest;
+    if (*value < range.min || *value > range.max) return Verdict::OutOfRange;
+    out.table = req.table;
+    out.name = sanitizeName(name->second);
+    out.score = *value;
+    return Verdict::Accept;
+}
+
+std::optional<ListenAddress> parseListenAddress(std::string_view text) {
+    ListenAddress a;
+    std::string_view portText;
+    if (!text.empty() && text[0] == '[') {
+        auto close = text.find(']');
+        if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':')
+            return std::nullopt;
+        a.host = std::string(text.substr(1, close - 1));
+        portText = text.substr(close + 2);
+    } else {
+        auto colon = text.rfind(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        a.host = std::string(text.substr(0, colon));
+        if (a.host.find(':') != std::string::npos) return std::nullopt;
+        portText = text.substr(colon + 1);
+    }
+    if (a.host.empty() || portText.empty() || portText.size() > 5) return std::nullopt;
+    unsigned port = 0;
+    for (char c : portText) {
+        if (c < '0' || c > '9') return std::nullopt;
+        port = port * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (port > 65535) return std::nullopt;
+    a.port = static_cast<std::uint16_t>(port);
+    return a;
+}
+
+std::string cleanPassword(std::string_view raw) {
+    auto nl = raw.find_first_of("\r\n");
+    if (nl != std::string_view::npos) raw = raw.substr(0, nl);
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
+    return std::string(raw);
+}
+
+RateLimiter::RateLimiter(unsigned perMinute, std::size_t maxTracked)
+    : perMinute_(perMinute), maxTracked_(maxTracked) {}
+
+void RateLimiter::prune(Clock::time_point now) {
+    // A bucket idle for a whole minute is full again and carries no state.
+    for (auto it = buckets_.begin(); it != buckets_.end();) {
+        if (now - it->second.last >= std::chrono::minutes(1))
+            it = buckets_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool RateLimiter::allow(const std::string& client, const std::string& table,
+                        Clock::time_point now) {
+    if (perMinute_ == 0) return true;
+    std::string key = client;
+    key += '\n';
+    key += table;
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) {
+        if (buckets_.size() >= maxTracked_) {
+            prune(now);
+            // Still full: refuse rather than grow without bound.
+            if (buckets_.size() >= maxTracked_) return false;
+        }
+        it = buckets_.emplace(std::move(key), Bucket{static_cast<double>(perMinute_), now}).first;
+    }
+    auto& b = it->second;
+    double elapsed = std::chrono::duration<double>(now - b.last).count();
+    b.tokens = std::min<double>(perMinute_, b.tokens + elapsed * perMinute_ / 60.0);
+    b.last = now;
+    if (b.tokens < 1.0) return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+}  // namespace zscore

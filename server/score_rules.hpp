@@ -1,0 +1,128 @@
+// Request handling rules of the score server, kept free of any I/O so that
+// tests and fuzzers can drive them directly.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zscore {
+
+inline constexpr std::size_t kTableRows = 30;
+inline constexpr std::size_t kMaxNameLength = 10;
+
+// The four tables the game knows; anything else is a 404.
+const std::vector<std::string>& tableNames();
+
+struct Target {
+    std::string path;   // raw, undecoded
+    std::string query;  // raw, without the '?'
+    bool hasQuery = false;
+};
+
+// Splits a request target at the first '?'. A fragment ('#...') is dropped.
+Target splitTarget(std::string_view rawTarget);
+
+// "/members/orvane/<table>.php" -> table name, for the known tables only.
+std::optional<std::string> tableForPath(std::string_view path);
+
+// Query-value decoding: "%XX" -> byte, '+' -> space. Malformed escapes fail.
+std::optional<std::string> percentDecode(std::string_view in);
+
+// Parses "k=v&k=v". Empty pieces are skipped; a repeated key fails, as does a
+// malformed escape in any key or value.
+std::optional<std::map<std::string, std::string>> parseQuery(std::string_view query);
+
+// Optional '-', then 1..10 decimal digits, within int32 range. Nothing else.
+std::optional<std::int32_t> parseScore(std::string_view text);
+
+// Cut to ten bytes, then drop bytes that would break the reply line:
+// '[', ']', '<', '>' and control characters.
+std::string sanitizeName(std::string_view decoded);
+
+struct Entry {
+    std::string name;
+    std::int32_t score = 0;
+};
+
+// "[name][score]<br>" for each entry, in the given order, no line break.
+std::string formatTable(const std::vector<Entry>& rows);
+
+// Compares in time that depends only on the length of `given`.
+bool constantTimeEquals(std::string_view given, std::string_view secret);
+
+struct Submission {
+    std::string table;
+    std::string name;  // sanitised
+    std::int32_t score = 0;
+};
+
+struct ScoreRange {
+    std::int32_t min = INT32_MIN;
+    std::int32_t max = INT32_MAX;
+};
+
+// What the request target alone says.
+enum class Route {
+    NotFound,  // 404
+    Fetch,     // serve the cached table
+    Submit,    // a submission to be checked with `validateSubmission`
+    BadQuery,  // 400: malformed query
+};
+
+struct Request {
+    Route route = Route::NotFound;
+    std::string table;
+    std::map<std::string, std::string> args;  // decoded query values
+};
+
+Request routeRequest(std::string_view rawTarget);
+
+enum class Verdict {
+    Accept,      // store it
+    Forbidden,   // 403: wrong or missing password
+    BadRequest,  // 400: missing name or score, score not a 32-bit integer
+    OutOfRange,  // 400: score outside the configured range
+};
+
+// Checks a routed submission; fills `out` when accepted.
+Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range,
+                           Submission& out);
+
+// "HOST:PORT", "[v6]:PORT". Port 0 asks for an ephemeral port.
+struct ListenAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+std::optional<ListenAddress> parseListenAddress(std::string_view text);
+
+// First line of a password file or environment value, trailing CR/LF and
+// blanks dropped. Empty means "no password".
+std::string cleanPassword(std::string_view raw);
+
+// Per (client address, table) fixed-window-free token bucket: `perMinute`
+// tokens refilled evenly, burst of the same size. perMinute == 0 disables it.
+class RateLimiter {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit RateLimiter(unsigned perMinute, std::size_t maxTracked = 100000);
+    bool allow(const std::string& client, const std::string& table, Clock::time_point now);
+    std::size_t tracked() const { return buckets_.size(); }
+
+private:
+    struct Bucket {
+        double tokens;
+        Clock::time_point last;
+    };
+    void prune(Clock::time_point now);
+    unsigned perMinute_;
+    std::size_t maxTracked_;
+    std::unordered_map<std::string, Bucket> buckets_;
+};
+
+}  // namespace zscore
