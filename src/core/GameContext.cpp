@@ -1,0 +1,41 @@
+#include "core/GameContext.h"
+
+#include "core/Geometry.h"
+
+namespace zen {
+
+void GameContext::computeScale() {
+  scaleX = static_cast<float>(screenWidth) / 640.0f;
+  scaleY = static_cast<float>(screenHeight) / 480.0f;
+}
+
+void GameContext::computeProjection() {
+  screenAspect = static_cast<float>(screenHeight / (screenWidth * 1.0));
+  focalX = static_cast<float>(screenWidth / tanDeg(45.0));
+  focalY = static_cast<float>(screenHeight / tanDeg(45.0 * screenAspect));
+}
+
+void GameContext::playSound(int channel, Snd sound, float volume, float rate) {
+  if (!settings.soundOn) return;
+  audio.stop(channel);
+  audio.play(channel, sounds[static_cast<int>(sound)]);
+  if (volume != 1.0f) audio.setVolume(channel, volume);
+  if (rate != 1.0f) audio.setRate(channel, rate);
+}
+
+void GameContext::playMusic(Snd track, float rate) {
+  if (!settings.musicOn) return;
+  audio.stop(0);
+  audio.play(0, sounds[static_cast<int>(track)]);
+  audio.setRate(0, rate);
+}
+
+void GameContext::endFrame(bool paced) {
+  pump.endFrame(paced);
+  if (pump.closeRequested()) {
+    saveSettings();
+    throw ProgramExit{};
+  }
+}
+
+}  // namespace zen

@@ -1,0 +1,74 @@
+#pragma once
+// The game-wide values every part of the game shares: settings, display values, fonts,
+// images, sounds, mode flags and the running score. The shell makes one and passes it down.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/Assets.h"
+#include "core/Random.h"
+#include "core/Settings.h"
+#include "platform/Backend.h"
+#include "platform/FramePump.h"
+
+namespace zen {
+
+// Thrown by endFrame when the window's close button (or --frames) ends the program.
+struct ProgramExit {};
+
+struct GameContext {
+  GameContext(Backend& backend, Input& input, FramePump& pump)
+      : backend(backend), gfx(backend.graphics()), audio(backend.audio()), input(input), pump(pump) {
+    images.fill(kNoImage);
+    sounds.fill(kNoSound);
+  }
+
+  Backend& backend;
+  Graphics& gfx;
+  Audio& audio;
+  Input& input;
+  FramePump& pump;
+  Random rng;
+  Settings settings;
+
+  // Display values. screenWidth/Height are the open display's size.
+  int screenWidth = 1024, screenHeight = 768;
+  float scaleX = 1.6f, scaleY = 1.6f;
+  float screenAspect = 0.75f, focalX = 1024, focalY = 768;
+  void computeScale();       // scaleX, scaleY from the display size
+  void computeProjection();  // screenAspect, focalX, focalY (45 degree view)
+
+  FontHandle fontMain = -1, fontSmall = -1;
+  std::array<ImageHandle, static_cast<int>(Img::Count)> images;
+  std::array<SoundHandle, static_cast<int>(Snd::Count)> sounds;
+
+  int score = 0;
+  int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
+  int turboMode = 0;
+  int arcadeMode = 0, extendMode = 0;
+  int waveFrame = 0, warpFrame = 0;
+  std::array<float, 3> backdropColour{255, 0, 100};
+
+  // Hooks the shell fills in, so gameplay reaches the menus and name entry without knowing them.
+  std::function<void()> saveSettings = [] {};
+  std::function<int()> runPauseMenu = [] { return 0; };  // 1 = "Exit To Menu"
+  std::function<void(const std::string& table, int score)> runNameEntry = [](const std::string&, int) {};
+
+  ImageHandle image(Img i) const { return i == Img::None ? kNoImage : images[static_cast<int>(i)]; }
+  int imageWidth(Img i) const { return gfx.imageWidth(image(i)); }
+  int imageHeight(Img i) const { return gfx.imageHeight(image(i)); }
+  void drawImage(Img i, float x, float y) { gfx.drawImage(image(i), x, y); }
+
+  // Sound effect on its channel: the channel's sound is cut and the new one starts. Only with soundOn.
+  void playSound(int channel, Snd sound, float volume = 1.0f, float rate = 1.0f);
+  // Music on channel 0, looping, only with musicOn.
+  void playMusic(Snd track, float rate);
+
+  // Ends a frame of any loop. On the close button: settings saved, ProgramExit thrown.
+  void endFrame(bool paced);
+  // Paced unless turbo mode is on.
+  void endGameFrame() { endFrame(turboMode == 0); }
+  TraceWriter& trace() { return pump.trace(); }
+};
+
+}  // namespace zen

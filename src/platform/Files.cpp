@@ -1,0 +1,89 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace zen {
+namespace fs = std::filesystem;
+
+std::string executableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+bool ensureDir(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  return fs::create_directories(path, ec);
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& contents, int mode) {
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  bool ok = ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string resolveDataPath(const std::string& base, const std::string& relative) {
+  fs::path exact = fs::path(base) / relative;
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact.string();
+  fs::path current = base;
+  for (const fs::path& part : fs::path(relative)) {
+    fs::path next = current / part;
+    if (!fs::exists(next, ec)) {
+      bool found = false;
+      for (const auto& entry : fs::directory_iterator(current, ec)) {
+        if (strcasecmp(entry.path().filename().c_str(), part.c_str()) == 0) {
+          next = entry.path();
+          found = true;
+          break;
+        }
+      }
+      if (!found) return exact.string();
+    }
+    current = next;
+  }
+  return current.string();
+}
+
+}  // namespace zen

@@ -1,0 +1,19 @@
+#pragma once
+// Files and folders.
+#include <optional>
+#include <string>
+
+namespace zen {
+
+// Folder of the running executable (data folders live beside it).
+std::string executableDir();
+bool ensureDir(const std::string& path);
+bool fileExists(const std::string& path);
+std::optional<std::string> readWholeFile(const std::string& path);
+// Writes to a temporary file beside the target, flushes it to disk, then renames it over the
+// target, so a crash or a full disk never leaves a truncated file.
+bool writeFileAtomic(const std::string& path, const std::string& contents, int mode = 0644);
+// base/relative as written when it exists; otherwise each component matched without regard to case.
+std::string resolveDataPath(const std::string& base, const std::string& relative);
+
+}  // namespace zen

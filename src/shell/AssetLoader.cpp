@@ -1,0 +1,30 @@
+#include "shell/AssetLoader.h"
+
+#include "core/EmbeddedFiles.h"
+#include "platform/Files.h"
+
+namespace zen {
+
+void loadMainFont(GameContext& ctx) {
+  ctx.fontMain = ctx.gfx.loadFont(openEmbedded("OV02.TTF"), static_cast<int>(20 * ctx.scaleY));
+  ctx.gfx.setFont(ctx.fontMain);
+}
+
+void loadFonts(GameContext& ctx) {
+  loadMainFont(ctx);
+  ctx.fontSmall = ctx.gfx.loadFont(openEmbedded("OV01.TTF"), 15);
+}
+
+void loadLogo(GameContext& ctx, const std::string& dataDir) {
+  ctx.images[static_cast<int>(Img::Logo)] =
+      ctx.gfx.loadImage(resolveDataPath(dataDir, std::string(imagePath(Img::Logo))));
+}
+
+void loadImagesAndSounds(GameContext& ctx, const std::string& dataDir) {
+  for (int i = static_cast<int>(Img::Logo) + 1; i < static_cast<int>(Img::Count); ++i)
+    ctx.images[i] = ctx.gfx.loadImage(resolveDataPath(dataDir, std::string(kImagePaths[i])));
+  for (int i = 0; i < static_cast<int>(Snd::Count); ++i)
+    ctx.sounds[i] = ctx.audio.loadSound(resolveDataPath(dataDir, std::string(kSoundFiles[i].path)), kSoundFiles[i].loop);
+}
+
+}  // namespace zen

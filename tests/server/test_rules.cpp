@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "score_rules.hpp"
+
+using namespace zscore;
+
+TEST(ScoreParsing, AcceptsOnlyThirtyTwoBitDecimals) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> want;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"950", 950},
+        {"007", 7},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"0000000000001", std::nullopt},  // longer than any int32 needs
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseScore(c.text), c.want) << "'" << c.text << "'";
+}
+
+TEST(QueryDecoding, PercentAndPlusAndMalformedEscapes) {
+    EXPECT_EQ(percentDecode("A%20b+c%2b%7E"), "A b c+~");
+    EXPECT_EQ(percentDecode("%00x"), std::string("\0x", 2));
+    EXPECT_EQ(percentDecode("%ff%FF"), "\xff\xff");
+    for (const char* bad : {"%", "%4", "%G0", "a%2", "%%41"})
+        EXPECT_FALSE(percentDecode(bad)) << bad;
+}
+
+TEST(QueryDecoding, SplitsPairsAndRefusesRepeatedKeys) {
+    auto q = parseQuery("password=pw&name=A%26B%3DC&score=-5&&extra");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->at("password"), "pw");
+    EXPECT_EQ(q->at("name"), "A&B=C");
+    EXPECT_EQ(q->at("score"), "-5");
+    EXPECT_EQ(q->at("extra"), "");
+    EXPECT_FALSE(parseQuery("score=1&score=2"));
+    EXPECT_FALSE(parseQuery("name=%zz"));
+}
+
+TEST(NameSanitising, CutsToTenThenDropsFormatBreakers) {
+    struct Case {
+        std::string in, want;
+    };
+    const Case cases[] = {
+        {"ACE", "ACE"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJ"},
+        {"[A][1]<br>", "A1br"},
+        {"<br>", "br"},
+        {std::string("a\0b", 3), "ab"},
+        {"a\r\nb\x7f\t", "ab"},
+        {"\"quoted'", "\"quoted'"},
+        {"x'); DROP TABLE scores;--", "x'); DROP "},
+        {"[[[[[[[[[[Z", ""},  // the cut comes first
+        {"caf\xe9", "caf\xe9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sanitizeName(c.in), c.want) << c.in;
+}
+
+TEST(TableFormat, EntriesInGivenOrderWithoutLineBreak) {
+    EXPECT_EQ(formatTable({}), "");
+    EXPECT_EQ(formatTable({{"ACE", 950}, {"BOB", -3}}), "[ACE][950]<br>[BOB][-3]<br>");
+}
+
+TEST(Routing, OnlyTheFourTablesAnswer) {
+    for (const auto& t : tableNames()) {
+        auto r = routeRequest("/members/orvane/" + t + ".php");
+        EXPECT_EQ(r.route, Route::Fetch) << t;
+        EXPECT_EQ(r.table, t);
+    }
+    for (const char* path :
+         {"/", "", "/members/orvane/", "/members/orvane/.php", "/members/orvane/ZTarcade8.php",
+          "/members/orvane/ZTarcade7.php/", "/members/orvane/../orvane/ZTarcade7.php",
+          "/MEMBERS/orvane/ZTarcade7.php", "/members/orvane/ZTarcade7.phpx",
+          "/members/orvane/ZTarcade7%2Ephp", "//members/orvane/ZTarcade7.php",
+          "http://x/members/orvane/ZTarcade7.php"})
+        EXPECT_EQ(routeRequest(path).route, Route::NotFound) << path;
+    EXPECT_EQ(routeRequest("/members/orvane/ZTextend7.php?").route, Route::Fetch);
+    EXPECT_EQ(routeRequest("/members/orvane/ZTextend7.php?name=%").route, Route::BadQuery);
+    auto s = routeRequest("/members/orvane/ZTextend7.php?password=p&name=n&score=1#frag");
+    EXPECT_EQ(s.route, Route::Submit);
+    EXPECT_EQ(s.args.at("score"), "1");
+}
+
+TEST(Validation, PasswordThenFieldsThenRange) {
+    ScoreRange range{0, 1000};
+    auto check = [&](const std::string& query, Submission* out = nullptr) {
+        Submission sub;
+        auto v = validateSubmission(routeRequest("/members/orvane/ZTarcade7.php?" + query), "s3cret",
+                                    range, sub);
+        if (out) *out = sub;
+        return v;
+    };
+    Submission sub;
+    EXPECT_EQ(check("password=s3cret&name=%5BA%5D&score=1000", &sub), Verdict::Accept);
+    EXPECT_EQ(sub.name, "A");
+    EXPECT_EQ(sub.score, 1000);
+    EXPECT_EQ(sub.table, "ZTarcade7");
+    EXPECT_EQ(check("name=A&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(check("password=&name=A&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(check("password=s3cre&name=A&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(check("password=s3cret%00&name=A&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(check("password=wrong&name=A&score=x"), Verdict::Forbidden);
+    EXPECT_EQ(check("password=s3cret&score=1"), Verdict::BadRequest);
+    EXPECT_EQ(check("password=s3cret&name=A"), Verdict::BadRequest);
+    EXPECT_EQ(check("password=s3cret&name=A&score=1.0"), Verdict::BadRequest);
+    EXPECT_EQ(check("password=s3cret&name=A&score=1001"), Verdict::OutOfRange);
+    EXPECT_EQ(check("password=s3cret&name=A&score=-1"), Verdict::OutOfRange);
+}
+
+TEST(Password, ConstantTimeCompareAndCleaning) {
+    EXPECT_TRUE(constantTimeEquals("vroke7", "vroke7"));
+    EXPECT_FALSE(constantTimeEquals("vroke", "vroke7"));
+    EXPECT_FALSE(constantTimeEquals("vroke77", "vroke7"));
+    EXPECT_FALSE(constantTimeEquals("vroke7vroke7", "vroke7"));  // repeats of the secret
+    EXPECT_FALSE(constantTimeEquals("", ""));
+    EXPECT_EQ(cleanPassword("pw \r\nsecond line"), "pw");
+    EXPECT_EQ(cleanPassword("\n"), "");
+}
+
+TEST(ListenAddress, HostAndPortForms) {
+    auto a = parseListenAddress("127.0.0.1:8080");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->host, "127.0.0.1");
+    EXPECT_EQ(a->port, 8080);
+    auto b = parseListenAddress("[::1]:0");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->host, "::1");
+    EXPECT_EQ(b->port, 0);
+    for (const char* bad : {"", "127.0.0.1", ":80", "host:", "host:65536", "::1:80", "[::1]80",
+                            "host:8o"})
+        EXPECT_FALSE(parseListenAddress(bad)) << bad;
+}
+
+TEST(RateLimit, BurstThenRefillPerClientAndTable) {
+    RateLimiter limiter(3);
+    auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTarcade7", t0));
+    EXPECT_FALSE(limiter.allow("1.2.3.4", "ZTarcade7", t0));
+    EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTextend7", t0));
+    EXPECT_TRUE(limiter.allow("5.6.7.8", "ZTarcade7", t0));
+    // Three per minute: one token back after twenty seconds.
+    EXPECT_FALSE(limiter.allow("1.2.3.4", "ZTarcade7", t0 + std::chrono::seconds(19)));
+    EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTarcade7", t0 + std::chrono::seconds(40)));
+    EXPECT_TRUE(RateLimiter(0).allow("x", "y", t0));
+}
+
+TEST(RateLimit, TrackedClientsStayBounded) {
+    RateLimiter limiter(2, 100);
+    auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(limiter.allow("c" + std::to_string(i), "t", t0));
+    // Table full of fresh entries: a new client is refused, not tracked.
+    EXPECT_FALSE(limiter.allow("new", "t", t0));
+    EXPECT_LE(limiter.tracked(), 100u);
+    // A minute later the idle entries are forgotten.
+    EXPECT_TRUE(limiter.allow("new", "t", t0 + std::chrono::minutes(1)));
+    EXPECT_EQ(limiter.tracked(), 1u);
+}

@@ -1,0 +1,379 @@
+// The real server on a loopback port, spoken to over plain sockets.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "server_harness.hpp"
+
+using namespace harness;
+
+namespace {
+
+const std::string kPassword = "pw-4f9a_test";
+
+class ScoreServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir("scored");
+        startServer({"--rate-limit", "0"});
+    }
+    void TearDown() override {
+        server.stop();
+        std::filesystem::remove_all(dir);
+    }
+    void startServer(std::vector<std::string> extra) {
+        extra.push_back("--access-log");
+        extra.push_back((dir / "access.log").string());
+        ASSERT_TRUE(server.start(dir / "scores.db", kPassword, extra)) << server.stderrText();
+    }
+    Reply submit(const std::string& table, const std::string& encodedName, const std::string& score,
+                 const std::string& password = kPassword) {
+        return get(server.port, submitTarget(table, password, encodedName, score));
+    }
+    std::string fetch(const std::string& table) {
+        auto r = get(server.port, tablePath(table));
+        EXPECT_EQ(r.status, 200);
+        return r.body;
+    }
+
+    std::filesystem::path dir;
+    ServerProcess server;
+};
+
+TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
+    EXPECT_EQ(fetch("ZTarcade7"), "");
+    const std::pair<const char*, const char*> subs[] = {
+        {"A", "100"}, {"B", "300"}, {"C", "200"}, {"D", "300"}, {"E", "-5"}};
+    for (auto [name, score] : subs) EXPECT_EQ(submit("ZTarcade7", name, score).status, 200);
+    const std::string want = "[B][300]<br>[D][300]<br>[C][200]<br>[A][100]<br>[E][-5]<br>";
+    EXPECT_EQ(fetch("ZTarcade7"), want);
+    EXPECT_EQ(fetch("ZTextend7"), "");
+    EXPECT_EQ(fetch("ZTsurvival7"), "");
+    EXPECT_EQ(fetch("ZTasteroids7"), "");
+
+    // The submission answers with the updated table, as plain text.
+    auto r = submit("ZTextend7", "Z", "1");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "[Z][1]<br>");
+    EXPECT_NE(r.headers.find("Content-Type: text/plain"), std::string::npos) << r.headers;
+    EXPECT_EQ(fetch("ZTarcade7"), want);
+}
+
+TEST_F(ScoreServer, ServesOnlyTheBestThirty) {
+    for (int i = 1; i <= 35; ++i)
+        ASSERT_EQ(submit("ZTarcade7", "p" + std::to_string(i), std::to_string(i * 10)).status, 200);
+    auto body = fetch("ZTarcade7");
+    std::vector<std::string> entries;
+    for (std::size_t pos = 0, next; (next = body.find("<br>", pos)) != std::string::npos;
+         pos = next + 4)
+        entries.push_back(body.substr(pos, next - pos));
+    ASSERT_EQ(entries.size(), 30u);
+    EXPECT_EQ(entries.front(), "[p35][350]");
+    EXPECT_EQ(entries.back(), "[p6][60]");
+}
+
+TEST_F(ScoreServer, WrongOrMissingPasswordStoresNothing) {
+    EXPECT_EQ(submit("ZTarcade7", "X", "5", "wrong").status, 403);
+    EXPECT_EQ(submit("ZTarcade7", "X", "5", "").status, 403);
+    EXPECT_EQ(submit("ZTarcade7", "X", "5", kPassword + "x").status, 403);
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7") + "?name=X&score=5").status, 403);
+    EXPECT_EQ(fetch("ZTarcade7"), "");
+}
+
+TEST_F(ScoreServer, HostileNamesAreStoredHarmlessly) {
+    // Encoded name as sent -> name as it must come back in the table.
+    const std::pair<std::string, std::string> cases[] = {
+        {"%5BA%5D%5B9%5D", "A9"},
+        {"x%3Cbr%3Ey", "xbry"},
+        {"%22q%27%60", "\"q'`"},
+        {"a%00b", "ab"},
+        {"c%0D%0Ad", "cd"},
+        {"x%27%29%3B%20DROP%20TABLE%20scores%3B--", "x'); DROP "},
+        {"Robert%27%3B--", "Robert';--"},
+        {"%25s%25n%26%3D", "%s%n&="},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJ"},
+        {"+%2B+", " + "},
+    };
+    int score = 1000;
+    std::string want;
+    for (const auto& [sent, stored] : cases) {
+        ASSERT_EQ(submit("ZTextend7", sent, std::to_string(score)).status, 200) << sent;
+        want += "[" + stored + "][" + std::to_string(score) + "]<br>";
+        --score;
+    }
+    EXPECT_EQ(fetch("ZTextend7"), want);
+    // The SQL text did nothing to the store: other tables still work.
+    EXPECT_EQ(submit("ZTarcade7", "ok", "1").status, 200);
+    EXPECT_EQ(fetch("ZTarcade7"), "[ok][1]<br>");
+}
+
+TEST_F(ScoreServer, ScoresAtTheInt32LimitsAndBeyond) {
+    EXPECT_EQ(submit("ZTarcade7", "lo", "-2147483648").status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "hi", "2147483647").status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "zero", "0").status, 200);
+    for (const char* bad : {"2147483648", "-2147483649", "4294967296", "1.5", "", "%2B5", "0x10",
+                            "%205", "12a", "99999999999999999999999"})
+        EXPECT_EQ(submit("ZTarcade7", "bad", bad).status, 400) << bad;
+    EXPECT_EQ(fetch("ZTarcade7"), "[hi][2147483647]<br>[zero][0]<br>[lo][-2147483648]<br>");
+}
+
+TEST_F(ScoreServer, UnknownPathsAnswer404) {
+    for (const char* path : {"/", "/members/orvane/", "/members/orvane/ZTarcade8.php",
+                             "/members/orvane/ztarcade7.php", "/members/orvane/ZTarcade7.php/x",
+                             "/members/orvane/../orvane/ZTarcade7.php", "/index.html",
+                             "/members/orvane/ZTarcade7.php%00"}) {
+        auto r = get(server.port, path);
+        EXPECT_EQ(r.status, 404) << path;
+        EXPECT_TRUE(r.closed) << path;
+    }
+    EXPECT_EQ(get(server.port, std::string("/members/orvane/ZTnone.php?password=") + kPassword +
+                                   "&name=a&score=1")
+                  .status,
+              404);
+}
+
+TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
+    const std::string huge(64 * 1024, 'A');
+    const std::string cases[] = {
+        "\r\n\r\n",
+        "GARBAGE\r\n\r\n",
+        "GET\r\n\r\n",
+        "GET /members/orvane/ZTarcade7.php HTTP/9.9\r\n\r\n",
+        "GET /members/orvane/ZTarcade7.php?" + huge + " HTTP/1.0\r\n\r\n",
+        "GET / HTTP/1.0\r\nX: " + huge + "\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n",
+        "GET /members/orvane/ZTarcade7.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "ffffffffffffffff\r\n",
+        "POST /members/orvane/ZTarcade7.php HTTP/1.0\r\nContent-Length: 5\r\n\r\nhello",
+        std::string("GET /\0\x01\x02\xff HTTP/1.0\r\n\r\n", 22),
+        std::string(3000, '\n'),
+        "GET /members/orvane/ZTarcade7.php?password=%&name=%G1&score=%%% HTTP/1.0\r\n\r\n",
+        "GET /members/orvane/ZTarcade7.php?score=1&score=2&password=" + kPassword +
+            "&name=x HTTP/1.0\r\n\r\n",
+    };
+    for (const auto& bytes : cases) {
+        auto r = rawRequest(server.port, bytes, 2000ms);
+        // Either a refusal or a plain close, never a stored entry or a hang.
+        EXPECT_TRUE(r.status == 0 || r.status >= 400) << r.status << " for " << bytes.substr(0, 60);
+        EXPECT_TRUE(r.closed) << bytes.substr(0, 60);
+    }
+    EXPECT_EQ(fetch("ZTarcade7"), "");
+    EXPECT_EQ(submit("ZTarcade7", "alive", "1").status, 200);
+}
+
+TEST_F(ScoreServer, RequestBodiesAreRefused) {
+    auto r = rawRequest(server.port,
+                        "GET /members/orvane/ZTarcade7.php HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                        "4\r\nConnection: keep-alive\r\n\r\nabcd");
+    EXPECT_EQ(r.status, 413);
+    EXPECT_TRUE(r.closed);
+}
+
+TEST_F(ScoreServer, SlowAndIdleClientsDoNotStarveOthers) {
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connectLoopback(server.port);
+        ASSERT_GE(fd, 0);
+        if (i % 2) sendAll(fd, "GET /members/orvane/ZTarc");  // half a request line
+        idle.push_back(fd);
+    }
+    auto t0 = Clock::now();
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
+    EXPECT_LT(Clock::now() - t0, 500ms);
+    for (int fd : idle) close(fd);
+}
+
+TEST_F(ScoreServer, ManyConcurrentSubmissionsAreAllStored) {
+    constexpr int kThreads = 16, kEach = 8;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                if (submit("ZTsurvival7", "t" + std::to_string(t), std::to_string(t * 100 + i))
+                        .status == 200)
+                    ++ok;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ok.load(), kThreads * kEach);
+    auto body = fetch("ZTsurvival7");
+    EXPECT_EQ(body.rfind("[t15][1507]<br>[t15][1506]<br>", 0), 0u) << body.substr(0, 80);
+}
+
+TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
+    submit("ZTarcade7", "logme", "1");
+    submit("ZTarcade7", "logme", "1", "not-" + kPassword);
+    server.stop();
+    std::ifstream in(dir / "access.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("/members/orvane/ZTarcade7.php?[redacted]\" 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("\" 403"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
+    EXPECT_EQ(log.find("logme"), std::string::npos) << log;
+    EXPECT_EQ(server.stderrText().find(kPassword), std::string::npos);
+}
+
+TEST_F(ScoreServer, RateLimitPerClientAndTable) {
+    server.stop();
+    startServer({"--rate-limit", "3"});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(submit("ZTarcade7", "r", std::to_string(i)).status, 200);
+    auto r = submit("ZTarcade7", "r", "99");
+    EXPECT_EQ(r.status, 429);
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(submit("ZTextend7", "r", "5").status, 200);
+    EXPECT_EQ(fetch("ZTarcade7"), "[r][2]<br>[r][1]<br>[r][0]<br>");
+}
+
+TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--min-score", "0", "--max-score", "5000"});
+    EXPECT_EQ(submit("ZTarcade7", "a", "5000").status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "b", "0").status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "c", "5001").status, 400);
+    EXPECT_EQ(submit("ZTarcade7", "d", "-1").status, 400);
+    EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
+}
+
+TEST_F(ScoreServer, PerClientConnectionLimit) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--per-ip-connections", "4"});
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i) held.push_back(connectLoopback(server.port));
+    usleep(100000);
+    // The fifth is closed at once instead of being served.
+    auto r = get(server.port, tablePath("ZTarcade7"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.closed);
+    for (int fd : held) close(fd);
+    usleep(100000);
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+}
+
+TEST_F(ScoreServer, IdleConnectionsTimeOut) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--timeout", "1"});
+    int fd = connectLoopback(server.port);
+    sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\n");  // never finished
+    bool closed = false;
+    auto t0 = Clock::now();
+    readAll(fd, 4000ms, &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(Clock::now() - t0, 3000ms);
+    close(fd);
+}
+
+TEST(ScoreServerStart, RefusesWithoutPasswordOrWithItOnTheCommandLine) {
+    auto dir = makeTempDir("scored-start");
+    {
+        ServerProcess p;
+        EXPECT_FALSE(p.start(dir / "a.db", ""));
+        EXPECT_NE(p.stderrText().find("no password"), std::string::npos) << p.stderrText();
+    }
+    {
+        ServerProcess p;
+        EXPECT_FALSE(p.start(dir / "a.db", "x", {"--password", "visible"}));
+    }
+    {
+        // A password file wins over the environment; only its first line counts.
+        std::ofstream(dir / "pw") << "from-file\nignored\n";
+        ServerProcess p;
+        ASSERT_TRUE(p.start(dir / "b.db", "from-env", {"--password-file", (dir / "pw").string()}));
+        EXPECT_EQ(get(p.port, submitTarget("ZTarcade7", "from-env", "a", "1")).status, 403);
+        EXPECT_EQ(get(p.port, submitTarget("ZTarcade7", "from-file", "a", "1")).status, 200);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+std::vector<std::pair<std::string, int>> storedRows(const std::filesystem::path& db,
+                                                    const std::string& table) {
+    std::vector<std::pair<std::string, int>> rows;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT name, score FROM scores WHERE board=?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.emplace_back(
+                std::string(static_cast<const char*>(sqlite3_column_blob(st, 0)) ?: "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(st, 0))),
+                sqlite3_column_int(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return rows;
+}
+
+TEST_F(ScoreServer, EveryAcknowledgedSubmissionSurvivesKill9) {
+    std::mutex m;
+    std::set<std::pair<std::string, int>> acked;
+    std::atomic<bool> run{true};
+    std::atomic<int> sent{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; run; ++i) {
+                std::string name = "k" + std::to_string(t) + "n" + std::to_string(i);
+                ++sent;
+                if (submit("ZTarcade7", name, std::to_string(i)).status == 200) {
+                    std::lock_guard lock(m);
+                    acked.emplace(name, i);
+                }
+            }
+        });
+    std::this_thread::sleep_for(1500ms);
+    server.kill9();
+    run = false;
+    for (auto& th : threads) th.join();
+    ASSERT_GT(acked.size(), 50u) << "too few submissions were answered to judge";
+
+    auto stored = storedRows(dir / "scores.db", "ZTarcade7");
+    std::set<std::pair<std::string, int>> have(stored.begin(), stored.end());
+    std::size_t lost = 0;
+    for (const auto& a : acked) lost += have.count(a) == 0;
+    EXPECT_EQ(lost, 0u) << "of " << acked.size() << " acknowledged (" << sent << " sent)";
+
+    // And the restarted server serves them.
+    startServer({"--rate-limit", "0"});
+    auto body = fetch("ZTarcade7");
+    EXPECT_NE(body.find("]<br>"), std::string::npos);
+    EXPECT_EQ(submit("ZTarcade7", "after", "1").status, 200);
+}
+
+TEST_F(ScoreServer, FullStoreAnswersErrorsNeverFalseSuccess) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--max-db-bytes", "32768"});
+    std::vector<std::pair<std::string, int>> acked, refused;
+    for (int i = 0; i < 2000 && refused.size() < 5; ++i) {
+        std::string name = "f" + std::to_string(i);
+        auto status = submit("ZTextend7", name, std::to_string(i)).status;
+        ASSERT_TRUE(status == 200 || status == 503) << status;
+        (status == 200 ? acked : refused).emplace_back(name, i);
+    }
+    ASSERT_EQ(refused.size(), 5u) << "the store never filled up";
+    auto stored = storedRows(dir / "scores.db", "ZTextend7");
+    std::set<std::pair<std::string, int>> have(stored.begin(), stored.end());
+    for (const auto& a : acked) EXPECT_EQ(have.count(a), 1u) << a.first;
+    for (const auto& r : refused) EXPECT_EQ(have.count(r), 0u) << r.first;
+    EXPECT_EQ(get(server.port, tablePath("ZTextend7")).status, 200);  // reads still work
+}
+
+TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto r = submit("ZTarcade7", "locked", "7");
+    EXPECT_EQ(r.status, 503);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    EXPECT_EQ(fetch("ZTarcade7"), "");
+    EXPECT_EQ(submit("ZTarcade7", "free", "8").status, 200);
+    EXPECT_EQ(fetch("ZTarcade7"), "[free][8]<br>");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "image.hpp"
+
+#include <string>
+#include <vector>
+
+namespace ag {
+
+struct NamedImage {
+    std::string name;
+    Image img;
+};
+
+Image contactSheet(const std::vector<NamedImage>& images);
+
+}  // namespace ag
