@@ -48,8 +48,7 @@ float sdBox(V2 p, V2 c, V2 half) {
     return len(o) + std::min(std::max(d.x, d.y), 0.0f);
 }
 
-float sdPolygon(V2 p, const std::vector<V2>& v) {
-    size_t n = v.size();
+float sdPolygon(V2 p, const V2* v, size_t n) {
     float d = dot(p - v[0], p - v[0]);
     float s = 1.0f;
     for (size_t i = 0, j = n - 1; i < n; j = i, i++) {
@@ -63,9 +62,9 @@ float sdPolygon(V2 p, const std::vector<V2>& v) {
     return s * std::sqrt(d);
 }
 
-float sdPolyline(V2 p, const std::vector<V2>& pts) {
+float sdPolyline(V2 p, const V2* pts, size_t n) {
     float d = 1e9f;
-    for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, sdSegment(p, pts[i - 1], pts[i]));
+    for (size_t i = 1; i < n; ++i) d = std::min(d, sdSegment(p, pts[i - 1], pts[i]));
     return d;
 }
 
@@ -137,12 +136,16 @@ Image render(int w, int h, const Shader& shader, int ss) {
                                    static_cast<float>(py) + 0.5f, static_cast<float>(h - py) - 0.5f});
             float fade = smoothstep(0.0f, 2.5f, edge);
             uint8_t* o = img.at(px, py);
-            float ch[3] = {acc.r, acc.g, acc.b};
-            int q[3];
-            for (int i = 0; i < 3; ++i) q[i] = static_cast<int>(std::lround(clampf(ch[i], 0.0f, 1.0f) * fade * 255.0f));
-            // Faint tails would only draw as dark fringes under alpha blending.
-            if (std::max({q[0], q[1], q[2]}) < 4) q[0] = q[1] = q[2] = 0;
-            for (int i = 0; i < 3; ++i) o[i] = static_cast<uint8_t>(q[i]);
+            float ch[3];
+            ch[0] = clampf(acc.r, 0.0f, 1.0f) * fade * 255.0f;
+            ch[1] = clampf(acc.g, 0.0f, 1.0f) * fade * 255.0f;
+            ch[2] = clampf(acc.b, 0.0f, 1.0f) * fade * 255.0f;
+            // Faint glow tails would draw as a dark fringe where the game alpha-blends
+            // a sprite: below the knee the glow ramps down to pure black (transparent).
+            const float kneeLo = 8.0f, kneeHi = 24.0f;
+            float m2 = std::max({ch[0], ch[1], ch[2]});
+            float k = m2 < kneeLo ? 0.0f : (m2 < kneeHi ? kneeHi * (m2 - kneeLo) / ((kneeHi - kneeLo) * m2) : 1.0f);
+            for (int i = 0; i < 3; ++i) o[i] = static_cast<uint8_t>(std::lround(ch[i] * k));
         }
     }
     return img;

@@ -8,6 +8,7 @@
 #include "common.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ float sdRing(V2 p, V2 c, float r, float halfWidth);
 float sdSegment(V2 p, V2 a, V2 b);  // unsigned distance to a segment
 float sdCapsule(V2 p, V2 a, V2 b, float r);
 float sdBox(V2 p, V2 c, V2 half);
-float sdPolygon(V2 p, const std::vector<V2>& poly);
-float sdPolyline(V2 p, const std::vector<V2>& pts);  // unsigned, open line
+float sdPolygon(V2 p, const V2* v, size_t n);
+float sdPolyline(V2 p, const V2* v, size_t n);  // unsigned, open line
+inline float sdPolygon(V2 p, const std::vector<V2>& v) { return sdPolygon(p, v.data(), v.size()); }
+inline float sdPolygon(V2 p, std::initializer_list<V2> v) { return sdPolygon(p, v.begin(), v.size()); }
+inline float sdPolyline(V2 p, const std::vector<V2>& v) { return sdPolyline(p, v.data(), v.size()); }
+inline float sdPolyline(V2 p, std::initializer_list<V2> v) { return sdPolyline(p, v.begin(), v.size()); }
 float sdEllipse(V2 p, V2 c, V2 radii);              // approximate, good near the edge
 inline float opUnion(float a, float b) { return a < b ? a : b; }
 inline float opSub(float a, float b) { return a > -b ? a : -b; }

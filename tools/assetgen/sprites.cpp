@@ -75,8 +75,8 @@ float figure(V2 p) {
     V2 q = mirrorX(p);
     float d = sdCircle(p, P(0, 8.5f), 3.4f);
     d = std::min(d, sdCapsule(p, P(0, 4.5f), P(0, -3.5f), 1.5f));
-    d = std::min(d, sdCapsule(q, P(0, 2.5f), P(7.5f, -1.5f), 1.3f));
-    d = std::min(d, sdCapsule(q, P(0, -3.5f), P(5, -11.5f), 1.4f));
+    d = std::min(d, sdCapsule(q, P(0, 3.0f), P(8.5f, 0.5f), 1.3f));
+    d = std::min(d, sdCapsule(q, P(0, -3.5f), P(6.0f, -11.5f), 1.4f));
     return d;
 }
 
@@ -154,12 +154,15 @@ V3 grunt11(V2 p) {  // saucer with a dome and a row of lights at the front
 
 V3 grunt12(V2 p) {  // drawn at a quarter size: a fat five-point star
     Ink k;
-    std::vector<V2> star;
-    for (int i = 0; i < 10; ++i) {
-        float r = (i % 2 == 0) ? 42.0f : 20.0f;
-        float a = deg2rad(36.0f * static_cast<float>(i));
-        star.push_back({r * std::sin(a), r * std::cos(a) + 2.0f});
-    }
+    static const std::vector<V2> star = [] {
+        std::vector<V2> v;
+        for (int i = 0; i < 10; ++i) {
+            float r = (i % 2 == 0) ? 42.0f : 20.0f;
+            float a = deg2rad(36.0f * static_cast<float>(i));
+            v.push_back({r * std::sin(a), r * std::cos(a) + 2.0f});
+        }
+        return v;
+    }();
     float d = sdPolygon(p, star);
     k.shade(d, kIce, 0.3f, 0.7f, 14.0f);
     k.line(d, kIce, 2.8f, 4.0f, 0.6f);
@@ -170,7 +173,8 @@ V3 grunt12(V2 p) {  // drawn at a quarter size: a fat five-point star
 
 V3 grunt14(V2 p) {  // drawn at half size: hexagonal eye looking down
     Ink k;
-    float d = sdPolygon(p, regularPolygon(6, 21.0f, 30.0f));
+    static const std::vector<V2> kPoly1 = regularPolygon(6, 21.0f, 30.0f);
+    float d = sdPolygon(p, kPoly1);
     body(k, d, kSky, 8.0f, 1.5f);
     float iris = sdCircle(p, P(0, 3), 9.0f);
     k.line(iris, kSky, 1.3f, 2.0f, 0.5f);
@@ -232,10 +236,12 @@ V3 hunter(V2 p) {  // drawn at half size: round body, two pincers reaching forwa
 
 V3 invincible(V2 p) {  // armour plate: cannot be destroyed
     Ink k;
-    float d = sdPolygon(p, regularPolygon(8, 14.0f, 22.5f));
+    static const std::vector<V2> kPoly2 = regularPolygon(8, 14.0f, 22.5f);
+    float d = sdPolygon(p, kPoly2);
     k.shade(d, kSilver, 0.45f, 0.3f, 6.0f);
     k.line(d, kSilver, 1.0f);
-    k.line(sdPolygon(p, regularPolygon(8, 8.0f, 22.5f)), kSilver, 0.6f, 1.0f, 0.3f);
+    static const std::vector<V2> kPoly3 = regularPolygon(8, 8.0f, 22.5f);
+    k.line(sdPolygon(p, kPoly3), kSilver, 0.6f, 1.0f, 0.3f);
     V2 q = foldSectors(p, 8);
     k.glow(sdCircle(q, P(0, 11), 0.6f), kWhite, 0.6f, 0.9f);
     k.line(std::min(sdSegment(p, P(-3.5f, 0), P(3.5f, 0)), sdSegment(p, P(0, -3.5f), P(0, 3.5f))), kSilver, 0.7f);
@@ -244,7 +250,8 @@ V3 invincible(V2 p) {  // armour plate: cannot be destroyed
 
 V3 invLauncher(V2 p) {  // hexagonal mine layer, three mines inside
     Ink k;
-    float d = sdPolygon(p, regularPolygon(6, 14.0f, 0.0f));
+    static const std::vector<V2> kPoly4 = regularPolygon(6, 14.0f, 0.0f);
+    float d = sdPolygon(p, kPoly4);
     body(k, d, kGreen, 5.0f);
     V2 q = foldSectors(rotate(p, 60.0f), 3);
     float mine = sdCircle(q, P(0, 6), 2.6f);
@@ -260,11 +267,13 @@ V3 fourway(V2 p) {
     Ink k;
     V2 q = foldSectors(p, 4);
     float arms = sdBox(q, P(0, 9), P(3.2f, 9.5f));
-    float hub = sdPolygon(p, regularPolygon(4, 9.5f, 45.0f));
+    static const std::vector<V2> kPoly5 = regularPolygon(4, 9.5f, 45.0f);
+    float hub = sdPolygon(p, kPoly5);
     float d = std::min(arms, hub);
     body(k, d, kOrange, 5.0f);
     k.glow(sdBox(q, P(0, 17.5f), P(2.0f, 0.8f)), kWhite, 1.0f, 0.8f);
-    k.line(sdPolygon(p, regularPolygon(4, 5.0f, 0.0f)), kOrange, 0.6f, 1.0f, 0.3f);
+    static const std::vector<V2> kPoly6 = regularPolygon(4, 5.0f, 0.0f);
+    k.line(sdPolygon(p, kPoly6), kOrange, 0.6f, 1.0f, 0.3f);
     core(k, p, P(0, 0), 2.5f, kOrange);
     return k.c;
 }
@@ -321,10 +330,12 @@ V3 electrode(V2 p) {  // charged core with three arcs, one down the front
 V3 generator(V2 p) {  // the factory: geared frame with a hot core
     Ink k;
     V2 q = foldSectors(p, 8);
-    float frame = std::min(sdPolygon(p, regularPolygon(8, 15.5f, 22.5f)), sdBox(q, P(0, 16), P(2.5f, 2.5f)));
+    static const std::vector<V2> kPoly7 = regularPolygon(8, 15.5f, 22.5f);
+    float frame = std::min(sdPolygon(p, kPoly7), sdBox(q, P(0, 16), P(2.5f, 2.5f)));
     k.shade(frame, kRed, 0.25f, 0.4f, 6.0f);
     k.line(frame, kRed, 0.9f);
-    k.line(sdPolygon(p, regularPolygon(4, 10.0f, 45.0f)), kYellow, 0.7f);
+    static const std::vector<V2> kPoly8 = regularPolygon(4, 10.0f, 45.0f);
+    k.line(sdPolygon(p, kPoly8), kYellow, 0.7f);
     k.line(sdSegment(q, P(0, 4), P(0, 8)), kYellow, 0.5f, 1.0f, 0.3f);
     core(k, p, P(0, 0), 4.0f, kYellow);
     k.glow(sdBox(p, P(0, 12.5f), P(3.0f, 0.8f)), kWhite, 1.0f, 0.7f);
@@ -404,12 +415,15 @@ V3 spikyBall(V2 p) {
 
 V3 shuriken(V2 p) {
     Ink k;
-    std::vector<V2> star;
-    for (int i = 0; i < 8; ++i) {
-        float r = (i % 2 == 0) ? 14.0f : 4.2f;
-        float a = deg2rad(45.0f * static_cast<float>(i) + (i % 2 == 0 ? 0.0f : 12.0f));
-        star.push_back({r * std::sin(a), r * std::cos(a)});
-    }
+    static const std::vector<V2> star = [] {
+        std::vector<V2> v;
+        for (int i = 0; i < 8; ++i) {
+            float r = (i % 2 == 0) ? 14.0f : 4.2f;
+            float a = deg2rad(45.0f * static_cast<float>(i) + (i % 2 == 0 ? 0.0f : 12.0f));
+            v.push_back({r * std::sin(a), r * std::cos(a)});
+        }
+        return v;
+    }();
     float d = sdPolygon(p, star);
     k.shade(d, kSteel, 0.35f, 0.6f, 3.0f);
     k.line(d, kSteel, 0.7f);
@@ -601,12 +615,15 @@ V3 shrap(V2 p) {  // 6x6 sliver
 
 V3 spark(V2 p, V3 col) {  // pickup cores: an eight-ray burst
     Ink k;
-    std::vector<V2> st;
-    for (int i = 0; i < 16; ++i) {
-        float r = (i % 4 == 0) ? 14.5f : ((i % 2 == 0) ? 8.5f : 2.6f);
-        float a = deg2rad(22.5f * static_cast<float>(i));
-        st.push_back({r * std::sin(a), r * std::cos(a)});
-    }
+    static const std::vector<V2> st = [] {
+        std::vector<V2> v;
+        for (int i = 0; i < 16; ++i) {
+            float r = (i % 4 == 0) ? 14.5f : ((i % 2 == 0) ? 8.5f : 2.6f);
+            float a = deg2rad(22.5f * static_cast<float>(i));
+            v.push_back({r * std::sin(a), r * std::cos(a)});
+        }
+        return v;
+    }();
     float d = sdPolygon(p, st);
     k.shade(d, col, 0.6f, 1.0f, 2.0f);
     k.glow(d, col, 1.6f, 0.6f);
@@ -665,6 +682,10 @@ V3 logo(V2 p) {
         return all;
     }();
     Ink k;
+    // A dark card behind everything, so the sign reads on the white loading screen too.
+    float plate = sdBox(p, P(0, 0), P(246, 118)) - 8.0f;
+    k.fill(plate, rgb(16, 8, 30), 1.0f);
+    k.line(plate + 3.0f, rgb(120, 60, 220), 0.7f, 1.5f, 0.3f);
     float dc = 1e9f;
     for (const Stroke& s : strokes) dc = std::min(dc, sdPolyline(p, s.pts));
     float d = dc - 7.0f;

@@ -16,4 +16,7 @@ struct SpriteDef {
 
 const std::vector<SpriteDef>& spriteDefs();
 
+// Large images get fewer supersamples: they are never drawn minified enough to need more.
+inline Image renderSprite(const SpriteDef& s) { return render(s.w, s.h, s.shader, s.w * s.h >= 128 * 128 ? 2 : 3); }
+
 }  // namespace ag
