@@ -167,6 +167,7 @@ struct ConnCtx {
     Phase phase = Phase::Fresh;
     std::atomic<int> result{0};  // set by the writer before it resumes us
     int status = 0;
+    bool suspended = false;
     Clock::time_point start;
 };
 
@@ -222,6 +223,7 @@ private:
     std::thread writer_;
     ScoreStore store_;
 
+    std::atomic<int> unanswered_{0};  // submissions queued but not yet sent back
     FILE* log_ = nullptr;
     std::mutex logMutex_;
 };
@@ -377,7 +379,8 @@ void Server::shutdown() {
     queueCv_.notify_all();
     if (writer_.joinable()) writer_.join();
     // Give resumed connections a moment to send their answers.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 200 && unanswered_.load() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (daemon_) MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
     for (auto* r : cache_)
@@ -434,6 +437,7 @@ void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
     ctx->phase = Phase::Fresh;
     ctx->result.store(0);
     ctx->status = 0;
+    ctx->suspended = false;
     ctx->start = Clock::now();
     return ctx;
 }
@@ -534,6 +538,8 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
         std::lock_guard lock(queueMutex_);
         if (!accepting_ || stopping_) return reply(con, ctx, 503);
         ctx->phase = Phase::Waiting;
+        ctx->suspended = true;
+        ++unanswered_;
         MHD_suspend_connection(con);
         queue_.push_back(Pending{std::move(sub), ctx, con});
     }
@@ -578,6 +584,10 @@ void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestT
     auto* self = static_cast<Server*>(cls);
     auto* ctx = static_cast<ConnCtx*>(*conCls);
     if (ctx) {
+        if (ctx->suspended) {
+            ctx->suspended = false;
+            --self->unanswered_;
+        }
         self->logAccess(*ctx);
         ctx->rawUri.clear();
         ctx->rawUri.shrink_to_fit();

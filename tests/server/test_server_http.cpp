@@ -140,7 +140,6 @@ TEST_F(ScoreServer, UnknownPathsAnswer404) {
 TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
     const std::string huge(64 * 1024, 'A');
     const std::string cases[] = {
-        "\r\n\r\n",
         "GARBAGE\r\n\r\n",
         "GET\r\n\r\n",
         "GET /members/orvane/ZTarcade7.php HTTP/9.9\r\n\r\n",
@@ -151,11 +150,13 @@ TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
         "ffffffffffffffff\r\n",
         "POST /members/orvane/ZTarcade7.php HTTP/1.0\r\nContent-Length: 5\r\n\r\nhello",
         std::string("GET /\0\x01\x02\xff HTTP/1.0\r\n\r\n", 22),
-        std::string(3000, '\n'),
         "GET /members/orvane/ZTarcade7.php?password=%&name=%G1&score=%%% HTTP/1.0\r\n\r\n",
         "GET /members/orvane/ZTarcade7.php?score=1&score=2&password=" + kPassword +
             "&name=x HTTP/1.0\r\n\r\n",
     };
+    // Blank lines before a request line are allowed; they just wait for more.
+    for (const auto& blank : {std::string("\r\n\r\n"), std::string(3000, '\n')})
+        EXPECT_EQ(rawRequest(server.port, blank, 200ms).status, 0);
     for (const auto& bytes : cases) {
         auto r = rawRequest(server.port, bytes, 2000ms);
         // Either a refusal or a plain close, never a stored entry or a hang.
@@ -309,28 +310,46 @@ std::vector<std::pair<std::string, int>> storedRows(const std::filesystem::path&
     return rows;
 }
 
+bool isStored(sqlite3* h, const std::string& name, int score) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT 1 FROM scores WHERE name=?1 AND score=?2", -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, score);
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
 TEST_F(ScoreServer, EveryAcknowledgedSubmissionSurvivesKill9) {
     std::mutex m;
     std::set<std::pair<std::string, int>> acked;
     std::atomic<bool> run{true};
-    std::atomic<int> sent{0};
+    std::atomic<int> sent{0}, invisibleAtAck{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
+            // One submitter also looks into the store the moment it is answered:
+            // an answer given before the commit shows up there as a missing row.
+            sqlite3* reader = nullptr;
+            if (t == 0) sqlite3_open_v2((dir / "scores.db").c_str(), &reader, SQLITE_OPEN_READONLY,
+                                        nullptr);
             for (int i = 0; run; ++i) {
                 std::string name = "k" + std::to_string(t) + "n" + std::to_string(i);
                 ++sent;
                 if (submit("ZTarcade7", name, std::to_string(i)).status == 200) {
+                    if (reader && run && !isStored(reader, name, i)) ++invisibleAtAck;
                     std::lock_guard lock(m);
                     acked.emplace(name, i);
                 }
             }
+            sqlite3_close(reader);
         });
     std::this_thread::sleep_for(1500ms);
     server.kill9();
     run = false;
     for (auto& th : threads) th.join();
     ASSERT_GT(acked.size(), 50u) << "too few submissions were answered to judge";
+    EXPECT_EQ(invisibleAtAck.load(), 0) << "answered before the commit";
 
     auto stored = storedRows(dir / "scores.db", "ZTarcade7");
     std::set<std::pair<std::string, int>> have(stored.begin(), stored.end());
