@@ -21,7 +21,9 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scored=${ZENTARA_SCORED:-}
 if [ -z "$scored" ]; then
-  for candidate in "$here/zentara-scored" "$here/../build/server/zentara-scored" \
+  game_dir=$(dirname "$1")
+  for candidate in "$game_dir/zentara-scored" "$here/zentara-scored" \
+                   "$here/../build/zentara-scored" "$here/../build/server/zentara-scored" \
                    "$here/../build-server/zentara-scored" "$(command -v zentara-scored || true)"; do
     if [ -n "$candidate" ] && [ -x "$candidate" ]; then
       scored=$candidate

@@ -7,7 +7,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +46,9 @@ struct ServerProcess {
     pid_t pid = -1;
     int port = 0;
     std::string stderrPath;
+    // Run the server without root's power to ignore file permissions, so that
+    // a read-only file stays read-only even for root.
+    bool honourFilePermissions = false;
 
     ServerProcess() = default;
     ServerProcess(const ServerProcess&) = delete;
@@ -69,6 +74,9 @@ struct ServerProcess {
                 unsetenv("ZENTARA_SCORE_PASSWORD");
             else
                 setenv("ZENTARA_SCORE_PASSWORD", password.c_str(), 1);
+            if (honourFilePermissions)
+                for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                    prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

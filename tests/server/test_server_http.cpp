@@ -395,4 +395,19 @@ TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
     EXPECT_EQ(fetch("ZTarcade7"), "[free][8]<br>");
 }
 
+TEST_F(ScoreServer, ReadOnlyStoreAnswersErrorNeverFalseSuccess) {
+    ASSERT_EQ(submit("ZTarcade7", "before", "5").status, 200);
+    server.stop();
+    std::filesystem::permissions(dir / "scores.db", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    server.honourFilePermissions = true;
+    startServer({"--rate-limit", "0"});
+    EXPECT_EQ(fetch("ZTarcade7"), "[before][5]<br>");
+    EXPECT_EQ(submit("ZTarcade7", "after", "9").status, 503);
+    EXPECT_EQ(fetch("ZTarcade7"), "[before][5]<br>");
+    auto stored = storedRows(dir / "scores.db", "ZTarcade7");
+    EXPECT_EQ(stored.size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Loopback load figures for zentara-scored beside nginx serving the same
+# table reply as a static file, in one run.
+#
+#   bench/server/bench.sh [path/to/zentara-scored] [seconds per run, 10-20]
+#
+# Every request uses its own connection ("Connection: close"), as the game
+# does. Prints one line per figure: name value unit.
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+scored=${1:-}
+if [ -z "$scored" ]; then
+  for c in "$here/../../build/server/zentara-scored" /work/build-server/zentara-scored; do
+    [ -x "$c" ] && scored=$c && break
+  done
+fi
+secs=${2:-10}
+[ "$secs" -lt 10 ] && secs=10
+[ "$secs" -gt 20 ] && secs=20
+if [ ! -x "${scored:-}" ]; then echo "zentara-scored not found; pass its path" >&2; exit 2; fi
+for tool in wrk nginx curl; do
+  command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+chmod 755 "$work"
+server_pid=
+nginx_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24)
+printf '%s\n' "$password" >"$work/password"
+chmod 600 "$work/password"
+
+# Ours: the same thread count as nginx's workers, no rate or per-address
+# limit since every request comes from 127.0.0.1.
+"$scored" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
+  --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
+  --access-log off >"$work/listen" 2>"$work/scored.err" &
+server_pid=$!
+for _ in $(seq 100); do
+  read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
+  sleep 0.05
+done
+port=${address##*:}
+base=http://127.0.0.1:$port
+fetch_path=/members/orvane/ZTarcade7.php
+
+# A full table of 30 entries, as players would see it.
+for i in $(seq 30); do
+  curl -s -o /dev/null "$base$fetch_path?password=$password&name=Player$i&score=$((i * 1234))"
+done
+curl -s "$base$fetch_path" >"$work/reply"
+
+mkdir -p "$work/root/members/orvane"
+cp "$work/reply" "$work/root$fetch_path"
+chmod -R a+rX "$work/root"
+# A port below the ephemeral range, so that no client socket holds it.
+mkdir -p "$work/tmp"
+nginx_port=
+for try in 1 2 3 4 5; do
+  candidate=$((20000 + RANDOM % 12000))
+  sed "s/@PORT@/$candidate/" >"$work/nginx.conf" <<CONF
+worker_processes 2;
+daemon off;
+pid $work/nginx.pid;
+error_log $work/nginx.err;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  types { }
+  default_type text/plain;
+  client_body_temp_path $work/tmp;
+  proxy_temp_path $work/tmp;
+  fastcgi_temp_path $work/tmp;
+  uwsgi_temp_path $work/tmp;
+  scgi_temp_path $work/tmp;
+  server {
+    listen 127.0.0.1:@PORT@;
+    root $work/root;
+  }
+}
+CONF
+  nginx -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx.err" &
+  nginx_pid=$!
+  for _ in $(seq 40); do
+    curl -s -o /dev/null "http://127.0.0.1:$candidate$fetch_path" && nginx_port=$candidate && break
+    kill -0 "$nginx_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$nginx_port" ] && break
+  kill -QUIT "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null; nginx_pid=
+done
+if [ -z "$nginx_port" ]; then echo "nginx did not start" >&2; cat "$work/nginx.err" >&2; exit 1; fi
+if ! cmp -s "$work/reply" <(curl -s "http://127.0.0.1:$nginx_port$fetch_path"); then
+  echo "nginx does not serve the same reply" >&2
+  exit 1
+fi
+
+cat >"$work/submit.lua" <<'LUA'
+local n = 0
+local tag = tostring(math.random(100000, 999999))
+local pw = os.getenv("ZENTARA_BENCH_PASSWORD")
+request = function()
+  n = n + 1
+  local path = "/members/orvane/ZTextend7.php?password=" .. pw ..
+      "&name=b" .. tag .. "&score=" .. n
+  return wrk.format("GET", path, { ["Connection"] = "close" })
+end
+LUA
+
+# runs: label url connections [script]
+# Prints rate and p99 latency (ms); complains about errors.
+run_wrk() {
+  local label=$1 url=$2 conns=$3 script=${4:-}
+  local out="$work/wrk-$label.txt"
+  local args=(-t2 -c"$conns" -d"${secs}s" --latency --timeout 5s -H "Connection: close")
+  [ -n "$script" ] && args+=(-s "$script")
+  ZENTARA_BENCH_PASSWORD=$password wrk "${args[@]}" "$url" >"$out" 2>&1
+  local rate p99
+  rate=$(awk '/Requests\/sec/ {print $2}' "$out")
+  p99=$(awk '$1 == "99%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms/,"",v)} else if (v ~ /s$/) {sub(/s/,"",v); v*=1000}; print v}' "$out")
+  local errors
+  errors=$(awk '/Socket errors|Non-2xx/ {print}' "$out" | tr '\n' ' ')
+  echo "$label.rate ${rate:-0} req/s"
+  echo "$label.p99 ${p99:-0} ms"
+  [ -n "$errors" ] && echo "# $label: $errors" >&2
+  eval "R_$label=${rate:-0}; P_$label=${p99:-0}"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
+
+ours="$base$fetch_path"
+theirs="http://127.0.0.1:$nginx_port$fetch_path"
+
+mean() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (a + b) / 2 }'; }
+
+# Fetches run twice in the order nginx, ours, ours, nginx so that drift in
+# the machine's load falls on both alike; the figures are the means.
+for c in 8 64; do
+  run_wrk "nginx_fetch_c${c}_1" "$theirs" $c
+  run_wrk "scored_fetch_c${c}_1" "$ours" $c
+  run_wrk "scored_fetch_c${c}_2" "$ours" $c
+  run_wrk "nginx_fetch_c${c}_2" "$theirs" $c
+  for who in nginx scored; do
+    eval "R_${who}_fetch_c$c=\$(mean \$R_${who}_fetch_c${c}_1 \$R_${who}_fetch_c${c}_2)"
+    eval "P_${who}_fetch_c$c=\$(mean \$P_${who}_fetch_c${c}_1 \$P_${who}_fetch_c${c}_2)"
+  done
+  run_wrk "scored_submit_c$c" "$base/members/orvane/ZTextend7.php" $c "$work/submit.lua"
+done
+
+# 256 idle connections held open against each server while 8 clients fetch.
+hold_idle() {
+  local port=$1
+  idle_fds=()
+  for _ in $(seq 256); do
+    exec {fd}<>/dev/tcp/127.0.0.1/$port && idle_fds+=("$fd")
+  done
+}
+release_idle() {
+  for fd in "${idle_fds[@]}"; do exec {fd}>&-; done
+}
+hold_idle "$nginx_port"
+run_wrk nginx_fetch_idle256 "$theirs" 8
+release_idle
+hold_idle "$port"
+run_wrk scored_fetch_idle256 "$ours" 8
+release_idle
+
+stored=$(sqlite3 "$work/scores.db" "SELECT count(*) FROM scores WHERE board='ZTextend7'" 2>/dev/null || echo "?")
+echo "scored_submissions_stored $stored rows"
+
+for c in 8 64; do
+  eval "a=\$R_scored_fetch_c$c b=\$R_nginx_fetch_c$c s=\$R_scored_submit_c$c pa=\$P_scored_fetch_c$c pb=\$P_nginx_fetch_c$c"
+  echo "ratio_fetch_rate_c$c $(ratio "$a" "$b") x_nginx"
+  echo "ratio_submit_rate_c$c $(ratio "$s" "$b") x_nginx"
+  echo "p99_fetch_c$c $pa ms (nginx $pb ms, limit $(awk -v p="$pb" 'BEGIN{printf "%.2f", 2*p+2}') ms)"
+done
+echo "p99_fetch_idle256 $P_scored_fetch_idle256 ms (nginx $P_nginx_fetch_idle256 ms, limit $(awk -v p="$P_nginx_fetch_idle256" 'BEGIN{printf "%.2f", 10*p}') ms)"
