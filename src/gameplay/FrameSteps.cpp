@@ -1,0 +1,193 @@
+// The in-game frame: every step in its fixed order.
+#include <string>
+
+#include "core/GameContext.h"
+#include "gameplay/Hud.h"
+#include "gameplay/NewGame.h"
+
+namespace zen {
+namespace {
+
+constexpr int kVkEscape = 27;
+
+bool isCountdownWave(int wave) { return wave == 11 || wave == 21 || wave == 31 || wave == 41; }
+
+// Update, remove when done, draw (also the one just removed).
+template <typename List>
+void updateRemoveDraw(GameContext& ctx, List& list) {
+  for (size_t i = 0; i < list.size();) {
+    auto item = list[i];
+    if (item->update(ctx) == 1) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else ++i;
+    item->draw(ctx);
+  }
+}
+
+}  // namespace
+
+int newGame::play(GameContext& ctx) {
+  beginPlay(ctx);
+  int result;
+  while ((result = playFrame(ctx)) < 0) {
+  }
+  endPlay();
+  return result;
+}
+
+void newGame::beginPlay(GameContext& ctx) {
+  current = std::make_unique<WavePlay>();
+  current->player = playerObject::Create(ctx);
+  current->waveEndCountdown = isCountdownWave(wave) ? 1000 : 250;
+  ctx.playSound(4, Snd::Rezin, 0.5f);
+}
+
+int newGame::playFrame(GameContext& ctx) {
+  WavePlay& w = *current;
+  Graphics& g = ctx.gfx;
+
+  // 1-3: bookkeeping, pause menu, warp burst.
+  w.pauseGuard += 1;
+  if (demoMode) w.demoFrames += 1;
+  w.frameScore = 0;
+  if (w.pauseRequested) {
+    if (ctx.settings.musicOn) ctx.audio.pause(0);
+    if (ctx.runPauseMenu() == 1) lives = -1;
+    w.pauseRequested = 0;
+    if (ctx.settings.musicOn) ctx.audio.resume(0);
+  }
+  if (ctx.warpFrame < 150) {
+    ctx.warpFrame += 1;
+    warp->frame(ctx);
+  }
+
+  // 4-7: start-of-wave sparkles and texts.
+  if (ctx.waveFrame < 5) spawnSparkles(ctx);
+  waveTexts(ctx);
+  ctx.waveFrame += 1;
+
+  // 8-10: backdrop, HUD, explosions and shrapnel.
+  drawBackdrop(ctx);
+  drawHud(ctx, waveDisplay, nextMultiplierIn, lives, multiplier);
+  if (ctx.settings.fpsCounterOn == 1) fps->drawFrameRate(ctx);
+  updateEffects(ctx);
+
+  // 11: every enemy, in list order. Enemies released during the walk take their turn too.
+  for (size_t i = 0; i < enemies.size();) {
+    auto e = enemies[i];
+    enemyPass(ctx, e);
+    if (i < enemies.size() && enemies[i] == e) ++i;
+  }
+
+  // 12-18: shots, figures, the volley, pickups, the ship, texts.
+  enemyShotsStep(ctx);
+  rescuablesStep(ctx);
+  volleyStep(ctx);
+  playerShotsStep(ctx);
+  bonusesStep(ctx);
+  controlsStep(ctx);
+  g.resetDrawState();
+  textsStep(ctx);
+
+  // 19: Escape, or the window losing focus / a controller going away, opens the pause menu next frame.
+  if (ctx.input.keyHit(kVkEscape) > 0) w.pauseRequested = 1;
+  if (ctx.input.takePauseRequest()) w.pauseRequested = 1;
+
+  multiplierStep(ctx);
+  presentFrame(ctx);
+  g.resetDrawState();
+
+  // 22-26: after the picture: clear test, end of wave, demo, scoring.
+  invincibilityTrail(ctx);
+  clearTest(ctx);
+  if (w.waveCleared) endOfWaveStep(ctx);
+  if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
+  ctx.score += w.frameScore * multiplier * ctx.difficulty;
+
+  // 27-30: death, game over, suicide.
+  if (playerDead) {
+    w.suicideActive = 0;
+    deathStep(ctx);
+  }
+  if (lives < 0) {
+    gameOverSequence(ctx);
+    return 1;
+  }
+  if (w.suicideActive) {
+    playerDead = 0;
+    suicideStep(ctx);
+  }
+  if (ctx.waveFrame == 0) playerDead = 0;
+
+  // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
+  if (wave == 50 && w.waveOver && ctx.arcadeMode == 1) {
+    ctx.runNameEntry("ZTarcade7", ctx.score);
+    ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
+    ctx.saveSettings();
+  }
+  return w.waveOver ? 0 : -1;
+}
+
+void newGame::spawnSparkles(GameContext& ctx) {
+  for (const auto& e : enemies) {
+    if (e->kind == kind::circler) continue;
+    const bool drawn = e->kind == kind::skimmer || e->kind == kind::orbitGrunt;
+    addBurst(ctx, drawn ? e->drawX : e->x, drawn ? e->drawY : e->y, 10, 255, 255, 255, Img::Star, true);
+  }
+}
+
+void newGame::waveTexts(GameContext& ctx) {
+  WavePlay& w = *current;
+  if (ctx.waveFrame == 25) {
+    for (const auto& r : rescuables) addText(ctx, r->x, r->y, 0.4f, "Help!");
+    addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Wave " + std::to_string(wave));
+  }
+  // The countdown waves show 10, 9, ..., 1 every 100 frames.
+  if (isCountdownWave(wave) && w.waveEndCountdown % 100 == 0) {
+    addText(ctx, static_cast<float>(ctx.screenWidth / 2), 50 * ctx.scaleY, ctx.scaleX,
+            std::to_string(w.waveEndCountdown / 100));
+  }
+}
+
+void newGame::drawBackdrop(GameContext& ctx) {
+  stream->frame(ctx);
+  starfield->rotate(starfieldSpin[0], starfieldSpin[1], starfieldSpin[2]);
+  starfield->draw(ctx, ctx.focalX, ctx.focalY, ctx.screenWidth, ctx.screenHeight);
+  ctx.gfx.resetDrawState();
+}
+
+void newGame::updateEffects(GameContext& ctx) {
+  updateRemoveDraw(ctx, current->explosions);
+  updateRemoveDraw(ctx, current->shrapnels);
+  ctx.gfx.resetDrawState();
+}
+
+void newGame::textsStep(GameContext& ctx) { updateRemoveDraw(ctx, current->texts); }
+
+void newGame::presentFrame(GameContext& ctx) {
+  Graphics& g = ctx.gfx;
+  traceFrame(ctx);
+  ctx.endGameFrame();
+  // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
+  g.setColour(0, 0, 0);
+  g.setAlpha(0.4f);
+  g.setBlend(kBlendAlpha);
+  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
+}
+
+int newGame::demoStep(GameContext& ctx) {
+  WavePlay& w = *current;
+  if (w.demoFrames >= 500) return 1;
+  if (!demoMode) return -1;
+  Graphics& g = ctx.gfx;
+  g.setColour(255, 255, 255);
+  g.setScale(ctx.scaleX, ctx.scaleY);
+  const int a = g.textWidth("A");
+  g.drawText("Click Mouse To Start",
+             static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((20 * a) / 2) - 50 * ctx.scaleX,
+             static_cast<float>(ctx.screenHeight / 2));
+  const int left = ctx.input.mouseHit(1), right = ctx.input.mouseHit(2);
+  if (left > 0 || right > 0) return 1;
+  return -1;
+}
+
+}  // namespace zen

@@ -1,0 +1,32 @@
+#include "core/GameContext.h"
+#include "gameplay/Hud.h"
+#include "gameplay/NewGame.h"
+
+namespace zen {
+
+void newGame::gameOverSequence(GameContext& ctx) {
+  JsonObject details;
+  details.set("score", ctx.score).set("wave", wave);
+  ctx.trace().event("gameOver", details);
+  if (ctx.settings.soundOn) {
+    for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
+    ctx.playSound(3, Snd::Gover);
+  }
+  Graphics& g = ctx.gfx;
+  for (int i = 0; i < 150; ++i) {
+    g.resetDrawState();
+    drawHud(ctx, wave, nextMultiplierIn, lives, multiplier);  // the real wave number, not the shown one
+    g.setScale(ctx.scaleX, ctx.scaleY);
+    g.setColour(255, 255, 255);
+    const int a = g.textWidth("A");
+    g.drawText("Game Over", static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((9 * a) / 2) - 50 * ctx.scaleX,
+               static_cast<float>(ctx.screenHeight / 2));
+    traceFrame(ctx);
+    ctx.endFrame(true);
+    g.clear();
+  }
+  if (ctx.arcadeMode) ctx.runNameEntry("ZTarcade7", ctx.score);
+  else if (ctx.extendMode) ctx.runNameEntry("ZTextend7", ctx.score);
+}
+
+}  // namespace zen

@@ -1,0 +1,138 @@
+#pragma once
+// One game from its first wave to "Game Over": the waves, the in-game frame loop, scoring,
+// deaths and respawns. Also plays the unattended demonstration game (demoMode).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backdrop/RadialStream.h"
+#include "backdrop/Starfield3D.h"
+#include "gameplay/Bonus.h"
+#include "gameplay/Bullet2.h"
+#include "gameplay/Enemy.h"
+#include "gameplay/Explosion.h"
+#include "gameplay/FpsCounter.h"
+#include "gameplay/Player.h"
+#include "gameplay/Rescuable.h"
+#include "gameplay/ShrapnelBlast.h"
+#include "gameplay/Text.h"
+#include "gameplay/WarpBurst.h"
+#include "gameplay/WaveData.h"
+
+namespace zen {
+
+struct GameContext;
+
+// What one call of play() owns: made fresh for every wave, dropped when it returns.
+struct WavePlay {
+  std::shared_ptr<playerObject> player;
+  TextList texts;
+  ExplosionList explosions;
+  ShrapnelList shrapnels;
+  BulletList playerShots, enemyShots;
+  BonusList bonuses;
+  int waveEndCountdown = 250;  // 1000 in waves 11, 21, 31 and 41
+  int rescueCombo = 0, fireCooldown = 0, pauseGuard = 0, demoFrames = 0, respawnFrame = 0, suicideEndFrame = 0;
+  int pauseRequested = 0, suicideActive = 0, invincible = 0, waveCleared = 0, waveOver = 0, gameOver = 0;
+  float moveX = 0, moveY = 0, aimAngle = 0;
+  int frameScore = 0;
+};
+
+class newGame {
+ public:
+  int shotCount = 0;     // kills since the last death ("Shot ...x100")
+  int rescuedCount = 0;  // rescues since the last death ("Collected ...x100")
+  int wave = 0;
+  int lives = 4;  // spare lives; the game ends below 0
+  std::vector<std::shared_ptr<waveData>> waves;  // w01..w50
+  int multiplier = 1;
+  int nextMultiplierIn = 100;  // -1 once the multiplier is 10
+  int tripleShots = 0;
+  EnemyList enemies;
+  RescuableList rescuables;
+  int enemiesLeftAtClear = 0;  // the wave's indestructible enemies
+  int rescuesToLaser = 0;
+  int laserShots = 0;
+  std::shared_ptr<starfield3D> starfield;
+  std::array<float, 3> starfieldSpin{};
+  int playerDead = 0;
+  int tripleDropCounter = 0, oneUpDropCounter = 0, scoreDropCounter = 0;
+  int rescuableTotal = 0;
+  int coolAwarded = 0;
+  int demoMode = 0;
+  int raveMusicPlaying = 0, technoMusicPlaying = 0;
+  int waveDisplay = 0;
+  int firstWave = 1;
+
+  // Run-wide pieces: each session makes its own, and the shell may hand the same ones to its
+  // title screen and to both sessions so the star stream and the counter run on between them.
+  std::shared_ptr<RadialStream> stream;
+  std::shared_ptr<WarpBurst> warp;
+  std::shared_ptr<FpsCounter> fps;
+
+  // The running wave while play() is in progress (tests step it with beginPlay / playFrame).
+  std::unique_ptr<WavePlay> current;
+
+  // The first argument is not used; lives is the second.
+  static std::unique_ptr<newGame> Create(GameContext& ctx, int unused, int lives);
+  void reset(GameContext& ctx);
+  // Loads wave n (1..50), spawns it and shows the warp-in.
+  void startWave(GameContext& ctx, int n);
+  // Plays the wave: 0 when it is finished, 1 when the game has ended.
+  int play(GameContext& ctx);
+
+  // play() in pieces: beginPlay, then playFrame until it returns 0 or 1 (-1: next frame), then endPlay.
+  void beginPlay(GameContext& ctx);
+  int playFrame(GameContext& ctx);
+  void endPlay() { current.reset(); }
+
+  bool alive() const;  // not dead and not blowing itself up
+
+ private:
+  // Frame steps.
+  void spawnSparkles(GameContext& ctx);
+  void waveTexts(GameContext& ctx);
+  void drawBackdrop(GameContext& ctx);
+  void updateEffects(GameContext& ctx);
+  void enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e);
+  void hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b);
+  void enemyShotsStep(GameContext& ctx);
+  void rescuablesStep(GameContext& ctx);
+  void volleyStep(GameContext& ctx);
+  void playerShotsStep(GameContext& ctx);
+  void bonusesStep(GameContext& ctx);
+  void controlsStep(GameContext& ctx);
+  void textsStep(GameContext& ctx);
+  void multiplierStep(GameContext& ctx);
+  void presentFrame(GameContext& ctx);
+  void invincibilityTrail(GameContext& ctx);
+  void clearTest(GameContext& ctx);
+  void endOfWaveStep(GameContext& ctx);
+  int demoStep(GameContext& ctx);
+
+  // Events.
+  void death(GameContext& ctx);
+  void rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r);
+  void pickup(GameContext& ctx, int kind, const bonus& at);
+  void dropBonus(GameContext& ctx, float x, float y, int kind);
+  void startSuicide(GameContext& ctx);
+  void deathStep(GameContext& ctx);
+  void suicideStep(GameContext& ctx);
+  // Back at the centre after a death (full) or a suicide (keeps multiplier, counts and triple shots).
+  void respawn(GameContext& ctx, bool afterDeath);
+  void gameOverSequence(GameContext& ctx);
+  void warpIn(GameContext& ctx);
+  void traceFrame(GameContext& ctx) const;
+
+  // Effects, appended to the running wave's lists.
+  void addText(GameContext& ctx, float x, float y, float scale, std::string message);
+  shrapnelBlast& addBurst(GameContext& ctx, float x, float y, int count, int r, int g, int b, Img image,
+                          bool scattered = false);
+  void addExplosion(GameContext& ctx, float x, float y, float size, int r, int g, int b);
+  void playZap(GameContext& ctx);
+  // Vertical place of the end-of-wave texts, kept on screen.
+  float endTextY(const GameContext& ctx) const;
+};
+
+}  // namespace zen

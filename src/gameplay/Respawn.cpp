@@ -1,0 +1,69 @@
+// Dying, blowing the ship up on purpose, and coming back.
+#include "core/GameContext.h"
+#include "gameplay/NewGame.h"
+
+namespace zen {
+namespace {
+constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
+}  // namespace
+
+void newGame::deathStep(GameContext& ctx) {
+  WavePlay& w = *current;
+  const playerObject& p = *w.player;
+  if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
+  if (ctx.waveFrame % 20 == 0) {
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    playZap(ctx);
+  }
+  if (ctx.waveFrame >= w.respawnFrame) respawn(ctx, true);
+}
+
+void newGame::startSuicide(GameContext& ctx) {
+  WavePlay& w = *current;
+  w.suicideActive = 1;
+  w.suicideEndFrame = ctx.waveFrame + 150;
+  addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Suicide");
+  ctx.playSound(4, Snd::Destroy11);
+}
+
+void newGame::suicideStep(GameContext& ctx) {
+  WavePlay& w = *current;
+  const playerObject& p = *w.player;
+  if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
+  if (ctx.waveFrame % 20 == 0) {
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    playZap(ctx);
+  }
+  if (ctx.waveFrame == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");
+  if (ctx.waveFrame >= w.suicideEndFrame) respawn(ctx, false);
+}
+
+void newGame::respawn(GameContext& ctx, bool afterDeath) {
+  WavePlay& w = *current;
+  warp->restart(ctx);  // also warpFrame = 0
+  ctx.playSound(8, Snd::Warp);
+  laserShots = 0;
+  w.invincible = 0;
+  if (afterDeath) {
+    tripleShots = 0;
+    multiplier = 1;
+    nextMultiplierIn = 100;
+    shotCount = 0;
+    rescuedCount = 0;
+    w.rescueCombo = 0;
+  }
+  // Back in the centre; the speed is kept.
+  w.player->x = static_cast<float>(ctx.screenWidth / 2);
+  w.player->y = static_cast<float>(ctx.screenHeight / 2);
+  ctx.waveFrame = 0;
+  scatter(ctx, enemies);
+  warpIn(ctx);
+  w.shrapnels.clear();
+  w.enemyShots.clear();
+  w.bonuses.clear();
+  lives -= afterDeath ? 1 : 2;
+  playerDead = 0;
+  if (!afterDeath) w.suicideActive = 0;
+}
+
+}  // namespace zen

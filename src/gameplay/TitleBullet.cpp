@@ -1,0 +1,58 @@
+#include "gameplay/TitleBullet.h"
+
+#include "core/GameContext.h"
+#include "core/Geometry.h"
+
+namespace zen {
+
+std::shared_ptr<bullet> bullet::Create(float originX, float originY, float angle, float speed, Img image, float alpha,
+                                       int blend, int r, int g, int b, float sizeX, float sizeY, float distance,
+                                       int cluster) {
+  auto t = std::make_shared<bullet>();
+  t->originX = t->x = originX;
+  t->originY = t->y = originY;
+  t->angle = angle;
+  t->speed = speed;
+  t->image = image;  // images already have their handle at the centre
+  t->alpha = alpha;
+  t->blend = blend;
+  t->r = r;
+  t->g = g;
+  t->b = b;
+  t->sizeX = sizeX;
+  t->sizeY = sizeY;
+  t->distance = distance;
+  t->cluster = cluster;
+  return t;
+}
+
+void bullet::update() {
+  distance += speed;
+  x = originX + cosDeg(angle) * distance;
+  y = originY + sinDeg(angle) * distance;
+}
+
+void bullet::draw(GameContext& ctx) const {
+  Graphics& gfx = ctx.gfx;
+  gfx.setScale(sizeX, sizeY);
+  gfx.setRotation(angle);
+  gfx.setBlend(blend);
+  gfx.setAlpha(alpha);
+  gfx.setColour(r, g, b);
+  if (cluster == 1) {
+    ctx.drawImage(image, x - 20, y + 10);
+    ctx.drawImage(image, x + 20, y + 10);
+    ctx.drawImage(image, x - 10, y - 15);
+    ctx.drawImage(image, x + 10, y - 15);
+    gfx.setColour(255, 0, 100);
+    ctx.drawImage(image, x, y - 30);
+  } else {
+    ctx.drawImage(image, x, y);
+  }
+}
+
+int bullet::offScreen(int width, int height) const {
+  return (x > width + 10 || x < -10 || y > height + 10 || y < -10) ? 1 : 0;
+}
+
+}  // namespace zen
