@@ -81,7 +81,7 @@ class enemy {
 
   // What a generator releases when generatorTick returns 1 (a shuriken or a spawned grunt).
   std::shared_ptr<enemy> releaseChild(GameContext& ctx) const;
-  // A green mine at (x, y), as released by launchers and hunters.
+  // A green mine at (x, y), as released by launchers and hunters (the caller plays any sound).
   static std::shared_ptr<enemy> greenMine(GameContext& ctx, float x, float y, float mineSpeed);
 };
 
@@ -90,6 +90,9 @@ void scatter(GameContext& ctx, EnemyList& enemies);
 
 // The bosses of waves 49 and 50, appended after the wave's own enemies.
 void addBosses(GameContext& ctx, int wave, EnemyList& enemies);
+
+// Per-wave fire interval changes, made once the wave's enemies (and bosses) are in the list.
+void applyWaveTweaks(int wave, EnemyList& enemies);
 
 // outerSpawnPoint / edgeSpawnPoint placement rules.
 struct SpawnPoint { float x, y; };
