@@ -1,5 +1,6 @@
 #include "gameplay/WaveData.h"
 
+#include <climits>
 #include <string>
 #include <variant>
 
@@ -52,6 +53,13 @@ int parseWaveInt(const std::string& line) {
   return parseSettingInt(line);
 }
 
+// Truncates toward zero; a value beyond the int range saturates instead of being undefined.
+int truncateToInt(float v) {
+  if (!(v > -2147483648.0f)) return v != v ? 0 : INT_MIN;
+  if (v >= 2147483648.0f) return INT_MAX;
+  return static_cast<int>(v);
+}
+
 }  // namespace
 
 std::shared_ptr<waveData> waveData::loadWave(std::span<const unsigned char> source) {
@@ -65,7 +73,7 @@ std::shared_ptr<waveData> waveData::loadWave(std::span<const unsigned char> sour
           using T = std::decay_t<decltype(f)>;
           if constexpr (std::is_same_v<T, IntLine>) record.get()->*f.field = parseWaveInt(line);
           else if constexpr (std::is_same_v<T, RealLine>) record.get()->*f.field = parseSettingReal(line);
-          else record.get()->*f.field = static_cast<int>(parseSettingReal(line));
+          else record.get()->*f.field = truncateToInt(parseSettingReal(line));
         },
         kLines[i]);
   }
