@@ -158,7 +158,7 @@ struct Reverb {
 auto kick(float fs) {
     return [fs, o = Osc()](float t) mutable {
         float f = 45.0f + 115.0f * std::exp(-t / 0.03f);
-        float v = o.step(Wave::Sine, f, fs) * std::exp(-t / 0.28f);
+        float v = o.step(Wave::Sine, f, fs) * std::exp(-t / 0.2f);
         return std::tanh(1.8f * v);
     };
 }
@@ -212,7 +212,10 @@ auto bellVoice(float fs, float hz, float tau) {
 void finishTrack(Song& song, Samples& mix) {
     OnePole hp;
     song.periodic(mix, [&](float x) { return hp.highpass(x, 25.0f, song.fs); });
-    for (float& v : mix) v = std::tanh(v);
+    // gentle saturation on the loudest peaks only, then headroom for the codec
+    normalisePeak(mix, 0.0f);
+    const float drive = 1.6f, norm = 1.0f / std::tanh(drive);
+    for (float& v : mix) v = std::tanh(drive * v) * norm;
     normalisePeak(mix, -3.0f);
 }
 
