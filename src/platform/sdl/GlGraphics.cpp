@@ -1,0 +1,744 @@
+#include "platform/sdl/GlGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/BmpFile.h"
+#include "platform/sdl/ImageFiles.h"
+
+namespace zen {
+namespace {
+
+// Room for every image of the game on one page; larger pictures get textures of their own.
+constexpr int kPageSize = 2048;
+constexpr int kLargestAtlasImage = 1024;
+// Rectangles at least this large skip the texture fetch (the trail veil covers the screen every
+// frame); smaller ones stay in the sprite batch with the atlas's white block.
+constexpr float kSolidRectArea = 16384.0f;
+// Bounds the memory of one batch when a frame draws a great many quads.
+constexpr size_t kMaxBatch = 65536;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPlace;   // pivot x, y; offset of the quad's first corner from it
+layout(location = 1) in vec4 aSize;    // width, height; cosine, sine of the rotation
+layout(location = 2) in vec4 aUv;      // texture rectangle u0, v0, u1, v1
+layout(location = 3) in vec4 aColour;
+uniform vec2 uToClip;                   // 2 / canvas width, 2 / canvas height
+out vec2 vUv;
+out vec4 vColour;
+out vec2 vLocal;
+void main() {
+  int c = gl_VertexID & 3;
+  vec2 corner = vec2(float(c & 1), float(c >> 1));
+  vec2 local = aPlace.zw + corner * aSize.xy;
+  vec2 p = aPlace.xy + vec2(local.x * aSize.z - local.y * aSize.w, local.x * aSize.w + local.y * aSize.z);
+  gl_Position = vec4(p.x * uToClip.x - 1.0, 1.0 - p.y * uToClip.y, 0.0, 1.0);
+  vUv = mix(aUv.xy, aUv.zw, corner);
+  vColour = aColour;
+  vLocal = corner;
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv) * vColour; }
+)";
+
+const char* kSolidFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
+const char* kOvalFragment = R"(#version 330 core
+in vec4 vColour;
+in vec2 vLocal;
+out vec4 fragColour;
+void main() {
+  float d = length(vLocal * 2.0 - 1.0);
+  float edge = max(fwidth(d), 1e-4);
+  float cover = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
+  fragColour = vec4(vColour.rgb, vColour.a * cover);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void setLinearClamp() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+std::unique_ptr<GlGraphics> GlGraphics::create() {
+  std::unique_ptr<GlGraphics> g(new GlGraphics());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  g->window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!g->window_) return nullptr;
+  g->context_ = SDL_GL_CreateContext(g->window_);
+  if (!g->context_) return nullptr;
+  SDL_GL_MakeCurrent(g->window_, g->context_);
+  if (!g->initGl()) return nullptr;
+  SDL_ShowCursor(SDL_DISABLE);
+  return g;
+}
+
+GlGraphics::~GlGraphics() {
+  if (context_) {
+    destroyCanvas();
+    for (const Image& im : images_)
+      if (im.ownTexture && im.live) glDeleteTextures(1, &im.texture);
+    for (const Page& p : pages_) glDeleteTextures(1, &p.texture);
+    for (GLuint p : programs_)
+      if (p) glDeleteProgram(p);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool GlGraphics::initGl() {
+  if (epoxy_gl_version() < 33) return false;
+  programs_[static_cast<int>(Shader::Sprite)] = link(kVertexShader, kSpriteFragment);
+  programs_[static_cast<int>(Shader::Solid)] = link(kVertexShader, kSolidFragment);
+  programs_[static_cast<int>(Shader::Oval)] = link(kVertexShader, kOvalFragment);
+  for (int i = 0; i < static_cast<int>(Shader::Count); ++i) {
+    if (!programs_[i]) return false;
+    toClip_[i] = glGetUniformLocation(programs_[i], "uToClip");
+  }
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<void*>(a * 4 * sizeof(float)));
+    glVertexAttribDivisor(a, 1);
+  }
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // negative scales mirror quads
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+  const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  if (!addToAtlas(2, 2, white, 0xFFFFFF, &white_)) return false;
+  // Sample the middle of the block: pure white under any filtering.
+  white_.u0 = white_.u1 = (white_.u0 + white_.u1) / 2;
+  white_.v0 = white_.v1 = (white_.v0 + white_.v1) / 2;
+  return glGetError() == GL_NO_ERROR;
+}
+
+// --- display ---
+
+bool GlGraphics::openDisplay(int width, int height, int depth) {
+  if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return false;
+  if (open_) closeDisplay();
+  fullscreen_ = depth != 0;
+  SDL_SetWindowSize(window_, width, height);
+  if (fullscreen_) {
+    // The desktop keeps its mode; the canvas is scaled to fit it at present.
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      fullscreen_ = false;
+      return false;
+    }
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  if (!createCanvas(width, height)) return false;
+  width_ = width;
+  height_ = height;
+  SDL_SetWindowTitle(window_, title_.c_str());
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_ShowCursor(SDL_DISABLE);
+
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  vsyncCapable_ = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate == 60;
+  swapInterval_ = -1;
+
+  for (int i = 0; i < static_cast<int>(Shader::Count); ++i) {
+    glUseProgram(programs_[i]);
+    glUniform2f(toClip_[i], 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+  }
+  boundProgram_ = programs_[static_cast<int>(Shader::Count) - 1];
+  glViewport(0, 0, width, height);
+  frameStats_ = {};
+  open_ = true;
+  return true;
+}
+
+void GlGraphics::closeDisplay() {
+  quads_.clear();
+  destroyCanvas();
+  if (fullscreen_) SDL_SetWindowFullscreen(window_, 0);
+  fullscreen_ = false;
+  SDL_HideWindow(window_);
+  open_ = false;
+}
+
+bool GlGraphics::createCanvas(int width, int height) {
+  destroyCanvas();
+  glGenTextures(1, &canvasTexture_);
+  glBindTexture(GL_TEXTURE_2D, canvasTexture_);
+  boundTexture_ = canvasTexture_;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  setLinearClamp();
+  glGenFramebuffers(1, &canvasFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    destroyCanvas();
+    return false;
+  }
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+void GlGraphics::destroyCanvas() {
+  if (canvasFbo_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &canvasFbo_);
+  }
+  if (canvasTexture_) glDeleteTextures(1, &canvasTexture_);
+  if (boundTexture_ == canvasTexture_) boundTexture_ = 0;
+  canvasFbo_ = canvasTexture_ = 0;
+}
+
+void GlGraphics::setTitle(std::string_view title) {
+  title_ = title;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+std::vector<DisplayModeInfo> GlGraphics::displayModes() {
+  std::vector<DisplayModeInfo> out;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) display = 0;
+  int n = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+    out.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
+  }
+  return out;
+}
+
+void GlGraphics::fitRect(int outerW, int outerH, int* x, int* y, int* w, int* h) const {
+  if (outerW == width_ && outerH == height_) {
+    *x = *y = 0;
+    *w = width_;
+    *h = height_;
+    return;
+  }
+  double scale = std::min(static_cast<double>(outerW) / width_, static_cast<double>(outerH) / height_);
+  *w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+  *h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  *x = (outerW - *w) / 2;
+  *y = (outerH - *h) / 2;
+}
+
+void GlGraphics::windowToCanvas(int wx, int wy, int* cx, int* cy) const {
+  if (width_ <= 0 || height_ <= 0) {
+    *cx = wx;
+    *cy = wy;
+    return;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  int x, y, w, h;
+  fitRect(ww > 0 ? ww : width_, wh > 0 ? wh : height_, &x, &y, &w, &h);
+  *cx = std::clamp(static_cast<int>(std::floor((wx - x) * static_cast<double>(width_) / w)), 0, width_ - 1);
+  *cy = std::clamp(static_cast<int>(std::floor((wy - y) * static_cast<double>(height_) / h)), 0, height_ - 1);
+}
+
+// --- images ---
+
+bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRgb, AtlasEntry* out) {
+  const int pageSize = std::min(kPageSize, maxTextureSize_);
+  if (w + 2 > pageSize || h + 2 > pageSize) return false;
+  std::optional<AtlasSpot> spot;
+  Page* page = nullptr;
+  for (Page& p : pages_) {
+    if ((spot = p.packer.place(w + 2, h + 2))) {
+      page = &p;
+      break;
+    }
+  }
+  if (!page) {
+    flush();  // a new page binds a texture
+    Page p{0, AtlasPacker(pageSize)};
+    glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    boundTexture_ = p.texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pageSize, pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setLinearClamp();
+    pages_.push_back(std::move(p));
+    page = &pages_.back();
+    spot = page->packer.place(w + 2, h + 2);
+    if (!spot) return false;
+  }
+  // The entry with its transparent border, so filtering never picks up a neighbour.
+  const int bw = w + 2, bh = h + 2;
+  std::vector<uint8_t> block(static_cast<size_t>(bw) * bh * 4);
+  for (size_t i = 0; i < block.size(); i += 4) {
+    block[i] = static_cast<uint8_t>(borderRgb >> 16);
+    block[i + 1] = static_cast<uint8_t>(borderRgb >> 8);
+    block[i + 2] = static_cast<uint8_t>(borderRgb);
+    block[i + 3] = 0;
+  }
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&block[(static_cast<size_t>(row + 1) * bw + 1) * 4], rgba + static_cast<size_t>(row) * w * 4,
+                static_cast<size_t>(w) * 4);
+  flush();  // pending quads may sample this page
+  glBindTexture(GL_TEXTURE_2D, page->texture);
+  boundTexture_ = page->texture;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+  const float s = static_cast<float>(pageSize);
+  out->texture = page->texture;
+  out->u0 = (spot->x + 1) / s;
+  out->v0 = (spot->y + 1) / s;
+  out->u1 = (spot->x + 1 + w) / s;
+  out->v1 = (spot->y + 1 + h) / s;
+  return true;
+}
+
+ImageHandle GlGraphics::loadImage(const std::string& path) {
+  auto img = loadBmpFile(path);
+  if (!img || img->width <= 0 || img->height <= 0) return kNoImage;
+  Image im;
+  im.width = img->width;
+  im.height = img->height;
+  im.live = true;
+  AtlasEntry e;
+  if (im.width <= kLargestAtlasImage && im.height <= kLargestAtlasImage &&
+      addToAtlas(im.width, im.height, img->pixels.data(), 0, &e)) {
+    im.texture = e.texture;
+    im.u0 = e.u0, im.v0 = e.v0, im.u1 = e.u1, im.v1 = e.v1;
+  } else {
+    if (im.width > maxTextureSize_ || im.height > maxTextureSize_) return kNoImage;
+    flush();
+    glGenTextures(1, &im.texture);
+    glBindTexture(GL_TEXTURE_2D, im.texture);
+    boundTexture_ = im.texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+    setLinearClamp();
+    im.ownTexture = true;
+    im.u0 = 0, im.v0 = 0, im.u1 = 1, im.v1 = 1;
+  }
+  images_.push_back(im);
+  return static_cast<ImageHandle>(images_.size() - 1);
+}
+
+int GlGraphics::imageWidth(ImageHandle image) const {
+  if (image < 0 || image >= static_cast<int>(images_.size()) || !images_[image].live) return 0;
+  return images_[image].width;
+}
+
+int GlGraphics::imageHeight(ImageHandle image) const {
+  if (image < 0 || image >= static_cast<int>(images_.size()) || !images_[image].live) return 0;
+  return images_[image].height;
+}
+
+ImageHandle GlGraphics::grabScreen() {
+  if (!open_) return kNoImage;
+  flush();
+  Image im;
+  im.width = width_;
+  im.height = height_;
+  im.live = true;
+  im.ownTexture = true;
+  glGenTextures(1, &im.texture);
+  glBindTexture(GL_TEXTURE_2D, im.texture);
+  boundTexture_ = im.texture;
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, width_, height_, 0);
+  setLinearClamp();
+  // The picture is opaque whatever blending left in the canvas's alpha.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  // The canvas's first row is its bottom line.
+  im.u0 = 0, im.v0 = 1, im.u1 = 1, im.v1 = 0;
+  images_.push_back(im);
+  return static_cast<ImageHandle>(images_.size() - 1);
+}
+
+void GlGraphics::freeImage(ImageHandle image) {
+  if (image < 0 || image >= static_cast<int>(images_.size()) || !images_[image].live) return;
+  Image& im = images_[image];
+  if (im.ownTexture) {
+    flush();
+    if (boundTexture_ == im.texture) boundTexture_ = 0;
+    glDeleteTextures(1, &im.texture);
+  }
+  im.live = false;  // atlas space is not reused: the game frees only grabbed screens
+}
+
+// --- drawing ---
+
+void GlGraphics::rotationOf(float degrees, float* cs, float* sn) {
+  if (degrees == 0.0f) {
+    *cs = 1;
+    *sn = 0;
+    return;
+  }
+  if (degrees != lastRotation_) {
+    double rad = degrees * (3.14159265358979323846 / 180.0);
+    lastRotation_ = degrees;
+    lastCos_ = static_cast<float>(std::cos(rad));
+    lastSin_ = static_cast<float>(std::sin(rad));
+  }
+  *cs = lastCos_;
+  *sn = lastSin_;
+}
+
+void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q) {
+  // Every quad goes to the full-resolution canvas; this is the one place that would send large
+  // faint ones to a reduced-resolution layer instead.
+  const int blend = state_.blend == kBlendAdditive ? kBlendAdditive : kBlendAlpha;
+  if (!quads_.empty() && (shader != batchShader_ || texture != batchTexture_ || blend != batchBlend_ ||
+                          quads_.size() >= kMaxBatch))
+    flush();
+  batchShader_ = shader;
+  batchTexture_ = texture;
+  batchBlend_ = blend;
+  quads_.push_back(q);
+  ++frameStats_.sprites;
+  frameStats_.coveredPixels += std::fabs(q.w * q.h);
+}
+
+namespace {
+
+// False when nothing of the quad can reach the canvas or it would add nothing to it.
+bool visible(float px, float py, float ox, float oy, float w, float h, float cs, float sn, int cw, int ch) {
+  float x0, x1, y0, y1;
+  if (sn == 0.0f && cs == 1.0f) {
+    x0 = px + ox + std::min(0.0f, w);
+    x1 = px + ox + std::max(0.0f, w);
+    y0 = py + oy + std::min(0.0f, h);
+    y1 = py + oy + std::max(0.0f, h);
+  } else {
+    float r = std::hypot(std::fabs(ox) + std::fabs(w), std::fabs(oy) + std::fabs(h));
+    x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
+  }
+  return x1 > 0 && y1 > 0 && x0 < cw && y0 < ch && w != 0 && h != 0;
+}
+
+}  // namespace
+
+void GlGraphics::drawImage(ImageHandle image, float x, float y) {
+  if (!open_ || image < 0 || image >= static_cast<int>(images_.size()) || !images_[image].live) return;
+  const Image& im = images_[image];
+  const DrawState& s = state_;
+  const float a = std::clamp(s.alpha, 0.0f, 1.0f);
+  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
+  Quad q;
+  q.px = x, q.py = y;
+  q.w = im.width * s.scaleX, q.h = im.height * s.scaleY;
+  q.ox = -0.5f * q.w, q.oy = -0.5f * q.h;
+  rotationOf(s.rotation, &q.cs, &q.sn);
+  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  q.u0 = im.u0, q.v0 = im.v0, q.u1 = im.u1, q.v1 = im.v1;
+  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  submit(Shader::Sprite, im.texture, q);
+}
+
+void GlGraphics::fillRect(float x, float y, float w, float h) {
+  if (!open_) return;
+  const DrawState& s = state_;
+  const float a = std::clamp(s.alpha, 0.0f, 1.0f);
+  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
+  Quad q;
+  q.px = x, q.py = y, q.ox = 0, q.oy = 0;
+  q.w = w * s.scaleX, q.h = h * s.scaleY;
+  rotationOf(s.rotation, &q.cs, &q.sn);
+  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  q.u0 = white_.u0, q.v0 = white_.v0, q.u1 = white_.u1, q.v1 = white_.v1;
+  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  if (std::fabs(q.w * q.h) >= kSolidRectArea)
+    submit(Shader::Solid, 0, q);
+  else
+    submit(Shader::Sprite, white_.texture, q);
+}
+
+void GlGraphics::fillOval(float x, float y, float w, float h) {
+  if (!open_) return;
+  const DrawState& s = state_;
+  const float a = std::clamp(s.alpha, 0.0f, 1.0f);
+  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
+  Quad q;
+  q.px = x, q.py = y, q.ox = 0, q.oy = 0;
+  q.w = w * s.scaleX, q.h = h * s.scaleY;
+  rotationOf(s.rotation, &q.cs, &q.sn);
+  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  q.u0 = q.v0 = q.u1 = q.v1 = 0;
+  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  submit(Shader::Oval, 0, q);
+}
+
+void GlGraphics::applyBlend(int blend) {
+  if (blend == boundBlend_) return;
+  if (blend == kBlendAdditive)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  boundBlend_ = blend;
+}
+
+void GlGraphics::flush() {
+  if (quads_.empty()) return;
+  if (!canvasFbo_) {
+    quads_.clear();
+    return;
+  }
+  const size_t n = quads_.size();
+  const Quad* data = quads_.data();
+  size_t bytes = n * sizeof(Quad);
+  if (!instanced_) {
+    expanded_.resize(n * 4);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t k = 0; k < 4; ++k) expanded_[i * 4 + k] = quads_[i];
+    data = expanded_.data();
+    bytes *= 4;
+    if (static_cast<int>(n) > iboQuads_) {
+      int quadsWanted = std::max<int>(static_cast<int>(n), 4096);
+      std::vector<GLuint> idx(static_cast<size_t>(quadsWanted) * 6);
+      for (int i = 0; i < quadsWanted; ++i) {
+        const GLuint b = static_cast<GLuint>(i) * 4;
+        const GLuint tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+        std::copy(tri, tri + 6, idx.begin() + static_cast<ptrdiff_t>(i) * 6);
+      }
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+                   GL_STATIC_DRAW);
+      iboQuads_ = quadsWanted;
+    }
+  }
+  // Orphan the buffer so the driver never waits for the previous batch.
+  if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+
+  const GLuint program = programs_[static_cast<int>(batchShader_)];
+  if (program != boundProgram_) {
+    glUseProgram(program);
+    boundProgram_ = program;
+  }
+  if (batchShader_ == Shader::Sprite && batchTexture_ != boundTexture_) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    boundTexture_ = batchTexture_;
+  }
+  applyBlend(batchBlend_);
+  const GLuint divisor = instanced_ ? 1 : 0;
+  for (GLuint a = 0; a < 4; ++a) glVertexAttribDivisor(a, divisor);
+  if (instanced_)
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(n));
+  else
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
+  ++frameStats_.drawCalls;
+  quads_.clear();
+}
+
+void GlGraphics::flushToGpu() {
+  flush();
+  if (open_) glFlush();
+}
+
+// --- text ---
+
+FontHandle GlGraphics::loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) {
+  auto face = FontFace::load(ttfBytes, pixelSize);
+  if (!face) return -1;
+  fonts_.push_back(Font{std::move(face), {}});
+  return static_cast<FontHandle>(fonts_.size() - 1);
+}
+
+const GlGraphics::Glyph& GlGraphics::glyph(Font& font, uint32_t codepoint) {
+  auto it = font.glyphs.find(codepoint);
+  if (it != font.glyphs.end()) return it->second;
+  GlyphBitmap bm = font.face->render(codepoint);
+  Glyph g;
+  g.advance = bm.advance;
+  g.left = bm.left;
+  g.top = bm.top;
+  if (bm.width > 0 && bm.height > 0) {
+    // White with the coverage as alpha, on a white border, so filtering keeps edges white.
+    std::vector<uint8_t> rgba(bm.coverage.size() * 4, 255);
+    for (size_t i = 0; i < bm.coverage.size(); ++i) rgba[i * 4 + 3] = bm.coverage[i];
+    AtlasEntry e;
+    if (addToAtlas(bm.width, bm.height, rgba.data(), 0xFFFFFF, &e)) {
+      g.texture = e.texture;
+      g.width = bm.width;
+      g.height = bm.height;
+      g.u0 = e.u0, g.v0 = e.v0, g.u1 = e.u1, g.v1 = e.v1;
+    }
+  }
+  return font.glyphs.emplace(codepoint, g).first->second;
+}
+
+void GlGraphics::drawText(std::string_view text, float x, float y) {
+  if (!open_ || font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return;
+  Font& font = fonts_[font_];
+  const DrawState& s = state_;
+  const float a = std::clamp(s.alpha, 0.0f, 1.0f);
+  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
+  float cs, sn;
+  rotationOf(s.rotation, &cs, &sn);
+  const int ascent = font.face->ascent();
+  int pen = 0;
+  for (uint32_t cp : decodeText(text)) {
+    const Glyph& g = glyph(font, cp);
+    if (g.width > 0) {
+      Quad q;
+      q.px = x, q.py = y;
+      q.ox = (pen + g.left) * s.scaleX;
+      q.oy = (ascent - g.top) * s.scaleY;
+      q.w = g.width * s.scaleX, q.h = g.height * s.scaleY;
+      q.cs = cs, q.sn = sn;
+      if (visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) {
+        q.u0 = g.u0, q.v0 = g.v0, q.u1 = g.u1, q.v1 = g.v1;
+        q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+        submit(Shader::Sprite, g.texture, q);
+      }
+    }
+    pen += g.advance;
+  }
+}
+
+int GlGraphics::textWidth(std::string_view text) const {
+  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
+  const Font& font = fonts_[font_];
+  int w = 0;
+  for (uint32_t cp : decodeText(text)) {
+    auto it = font.glyphs.find(cp);
+    w += it != font.glyphs.end() ? it->second.advance : font.face->advance(cp);
+  }
+  return w;
+}
+
+int GlGraphics::textHeight(std::string_view) const {
+  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
+  return fonts_[font_].face->lineHeight();
+}
+
+// --- frames ---
+
+void GlGraphics::updateSwapInterval() {
+  // Vsync only where it gives exactly the game's 60 Hz; turbo never waits for the display.
+  const int wanted = vsyncCapable_ && pacedPresent_ ? 1 : 0;
+  if (wanted != swapInterval_) {
+    SDL_GL_SetSwapInterval(wanted);
+    swapInterval_ = wanted;
+  }
+}
+
+void GlGraphics::present() {
+  if (!open_) return;
+  flush();
+  lastStats_ = frameStats_;
+  frameStats_ = {};
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw <= 0 || dh <= 0) dw = width_, dh = height_;
+  int x, y, w, h;
+  fitRect(dw, dh, &x, &y, &w, &h);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  if (x != 0 || y != 0 || w != dw || h != dh) {
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const bool exact = w == width_ && h == height_;
+  glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+  updateSwapInterval();
+  SDL_GL_SwapWindow(window_);
+  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+  glViewport(0, 0, width_, height_);
+  pacedPresent_ = false;
+  lastPresentMs_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void GlGraphics::clear() {
+  if (!open_) return;
+  quads_.clear();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GlGraphics::readCanvas(RgbaImage* out) {
+  if (!open_) return false;
+  flush();
+  out->width = width_;
+  out->height = height_;
+  out->pixels.resize(static_cast<size_t>(width_) * height_ * 4);
+  std::vector<uint8_t> raw(out->pixels.size());
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  const size_t row = static_cast<size_t>(width_) * 4;
+  for (int r = 0; r < height_; ++r)
+    std::memcpy(&out->pixels[static_cast<size_t>(r) * row], &raw[static_cast<size_t>(height_ - 1 - r) * row], row);
+  for (size_t i = 3; i < out->pixels.size(); i += 4) out->pixels[i] = 255;
+  return true;
+}
+
+bool GlGraphics::saveScreenshot(const std::string& path) {
+  RgbaImage img;
+  if (!readCanvas(&img)) return false;
+  return writeImageFile(path, img);
+}
+
+}  // namespace zen

@@ -1,0 +1,172 @@
+#pragma once
+// The OpenGL 3.3 drawing layer. Everything is drawn into a persistent off-screen canvas that is
+// never cleared between frames (the game darkens it itself for trails); present() copies it to
+// the window in one blit, letterboxed when the window is not the canvas size.
+//
+// Quads are batched: every image, glyph and small rectangle lives on shared atlas pages, so a
+// run of draws with one blend mode is one instanced draw call. A batch is flushed only when the
+// blend mode, texture or shader changes, and at present.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/BmpFile.h"
+#include "platform/Graphics.h"
+#include "platform/sdl/AtlasPacker.h"
+#include "platform/sdl/FontFace.h"
+
+namespace zen {
+
+class GlGraphics : public Graphics {
+ public:
+  // Creates the (hidden) window and the GL context; nullptr when either is impossible.
+  // The context lives as long as this object, so images and fonts survive display re-opens.
+  static std::unique_ptr<GlGraphics> create();
+  ~GlGraphics() override;
+
+  bool openDisplay(int width, int height, int depth) override;
+  void closeDisplay() override;
+  void setTitle(std::string_view title) override;
+  std::vector<DisplayModeInfo> displayModes() override;
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  ImageHandle loadImage(const std::string& path) override;
+  int imageWidth(ImageHandle image) const override;
+  int imageHeight(ImageHandle image) const override;
+  ImageHandle grabScreen() override;
+  void freeImage(ImageHandle image) override;
+
+  void drawImage(ImageHandle image, float x, float y) override;
+  void fillRect(float x, float y, float w, float h) override;
+  void fillOval(float x, float y, float w, float h) override;
+
+  FontHandle loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) override;
+  void setFont(FontHandle font) override { font_ = font; }
+  FontHandle currentFont() const override { return font_; }
+  void drawText(std::string_view text, float x, float y) override;
+  int textWidth(std::string_view text) const override;
+  int textHeight(std::string_view text) const override;
+
+  void present() override;
+  void clear() override;
+  bool saveScreenshot(const std::string& path) override;
+  RenderStats lastFrameStats() const override { return lastStats_; }
+
+  // --- for the back end ---
+  SDL_Window* window() const { return window_; }
+  bool isOpen() const { return open_; }
+  // Window coordinates to canvas pixels (undoes the letterbox), clamped to the canvas.
+  void windowToCanvas(int wx, int wy, int* cx, int* cy) const;
+  // The frame slot was waited for: present may use vsync if it gives exactly 60 Hz. An
+  // unpaced present (turbo) never waits for the display.
+  void setPacedPresent(bool paced) { pacedPresent_ = paced; }
+  // Hands the queued drawing to the rasteriser, so it works while the frame waits for its slot.
+  void flushToGpu();
+  // Raw canvas pixels, RGBA top row first (tests and screenshots).
+  bool readCanvas(RgbaImage* out);
+  // Submission path: instanced quads (default) or four expanded vertices per quad.
+  void setInstancedQuads(bool instanced) { flush(); instanced_ = instanced; }
+  // Time spent in the last present (blit + swap), for the benchmarks.
+  double lastPresentMs() const { return lastPresentMs_; }
+
+ private:
+  GlGraphics() = default;
+  bool initGl();
+
+  // One quad: pivot, corner offset from the pivot, size, rotation, texture rectangle, colour.
+  struct Quad {
+    float px, py, ox, oy;
+    float w, h, cs, sn;
+    float u0, v0, u1, v1;
+    float r, g, b, a;
+  };
+  enum class Shader { Sprite, Solid, Oval, Count };
+  struct Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+  };
+  struct Image {
+    int width = 0, height = 0;
+    GLuint texture = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool ownTexture = false;
+    bool live = false;
+  };
+  struct Page {
+    GLuint texture = 0;
+    AtlasPacker packer;
+  };
+  struct Glyph {
+    GLuint texture = 0;
+    int width = 0, height = 0, left = 0, top = 0, advance = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  struct Font {
+    std::unique_ptr<FontFace> face;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+  };
+  struct AtlasEntry {
+    GLuint texture = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+
+  // Places w x h RGBA pixels (top row first) on an atlas page with a transparent 1-pixel border
+  // of colour `border` (RGB); false when it does not fit any page.
+  bool addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRgb, AtlasEntry* out);
+  const Glyph& glyph(Font& font, uint32_t codepoint);
+  void submit(Shader shader, GLuint texture, const Quad& q);
+  void flush();
+  void applyBlend(int blend);
+  void rotationOf(float degrees, float* cs, float* sn);
+  bool createCanvas(int width, int height);
+  void destroyCanvas();
+  void fitRect(int outerW, int outerH, int* x, int* y, int* w, int* h) const;
+  void updateSwapInterval();
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::string title_;
+  bool open_ = false;
+  bool fullscreen_ = false;
+  int width_ = 0, height_ = 0;
+  int maxTextureSize_ = 4096;
+
+  GLuint canvasFbo_ = 0, canvasTexture_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t vboBytes_ = 0;
+  int iboQuads_ = 0;
+  GLuint programs_[static_cast<int>(Shader::Count)] = {};
+  GLint toClip_[static_cast<int>(Shader::Count)] = {};
+
+  std::vector<Page> pages_;
+  std::vector<Image> images_;
+  std::vector<Font> fonts_;
+  FontHandle font_ = -1;
+  AtlasEntry white_;  // a white block for rectangles drawn in the sprite batch
+
+  // The batch being built, and what it was built for.
+  std::vector<Quad> quads_;
+  std::vector<Quad> expanded_;
+  Shader batchShader_ = Shader::Sprite;
+  GLuint batchTexture_ = 0;
+  int batchBlend_ = kBlendAlpha;
+  // What GL has bound now, to skip redundant state changes.
+  GLuint boundProgram_ = 0, boundTexture_ = 0;
+  int boundBlend_ = -1;
+  bool instanced_ = true;
+
+  float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
+
+  RenderStats frameStats_, lastStats_;
+  double lastPresentMs_ = 0;
+  bool pacedPresent_ = false;
+  bool vsyncCapable_ = false;
+  int swapInterval_ = -1;
+};
+
+}  // namespace zen
