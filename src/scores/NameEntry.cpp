@@ -1,0 +1,138 @@
+#include "scores/NameEntry.h"
+
+#include <algorithm>
+
+#include "backdrop/ColourSet.h"
+#include "backdrop/RadialStream.h"
+#include "backdrop/Starfield3D.h"
+#include "core/GameContext.h"
+
+namespace zen {
+
+namespace {
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyReturn = 13;
+
+// x = (screenWidth div 2) - ((n * w) div 2) - 50 * scaleX, w being the unscaled width of "A".
+float centredX(const GameContext& ctx, std::size_t characters) {
+  int w = ctx.gfx.textWidth("A");
+  int n = static_cast<int>(characters);
+  return static_cast<float>(ctx.screenWidth / 2 - (n * w) / 2) - 50.0f * ctx.scaleX;
+}
+
+void drawCentred(GameContext& ctx, const std::string& text, float y) {
+  ctx.gfx.drawText(text, centredX(ctx, text.size()), y);
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (char ch : bytes) {
+    auto c = static_cast<unsigned char>(ch);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::string submissionRequest(std::string_view host, std::string_view password, std::string_view tableName,
+                              std::string_view name, int score) {
+  std::string path = scoreTablePath(tableName);
+  path += "?password=" + percentEncode(password);
+  path += "&name=" + percentEncode(name);
+  path += "&score=" + percentEncode(std::to_string(score));
+  return httpGetRequest(host, path);
+}
+
+void submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {
+  const auto& cfg = scores.config;
+  if (!cfg.hasServer()) return;
+  const auto start = net::TcpStream::Clock::now();
+  const auto deadline = start + scores.limits.totalTimeout;
+
+  // The fetch request goes first so the server sees the requests in their usual order; its reply
+  // is never read, so it costs no more than its connect time.
+  net::TcpStream fetch;
+  if (!fetch.open(cfg.endpoint, scores.limits)) return;
+  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath("ZTarcade7")));
+
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - net::TcpStream::Clock::now());
+  if (left.count() <= 0) return;
+  net::Limits limits = scores.limits;
+  limits.totalTimeout = left;
+  limits.connectTimeout = std::min(limits.connectTimeout, left);
+  net::TcpStream submit;
+  if (submit.open(cfg.endpoint, limits) &&
+      submit.writeAll(submissionRequest(cfg.scoreServerHost, cfg.scoreServerPassword, tableName, name, score))) {
+    // The answer is not used, but waiting for it means the server has dealt with the request.
+    submit.readRest();
+  }
+  fetch.close();
+}
+
+void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName,
+               int score) {
+  Input& input = ctx.input;
+  Graphics& gfx = ctx.gfx;
+  input.flushKeys();
+  std::string name;
+  int lastChar = 0;
+  bool accept = true;
+
+  chooseBackdropColour(ctx);
+  auto field = makeBackdropStarfield(ctx, static_cast<int>(ctx.backdropColour[0]),
+                                     static_cast<int>(ctx.backdropColour[1]),
+                                     static_cast<int>(ctx.backdropColour[2]));
+  const float spinX = ctx.rng.realIn(-0.5, 0.5);
+  const float spinY = ctx.rng.realIn(-0.5, 0.5);
+  const float spinZ = ctx.rng.realIn(-0.5, 0.5);
+
+  for (bool done = false; !done;) {
+    if (stream) stream->frame(ctx);
+    field->rotate(spinX, spinY, spinZ);
+    field->draw(ctx, ctx.focalX, ctx.focalY, ctx.screenWidth, ctx.screenHeight);
+    gfx.resetDrawState();
+
+    gfx.setScale(ctx.scaleX, ctx.scaleY);
+    gfx.setColour(255, 255, 255);
+    drawCentred(ctx, "Nice One,", 50 * ctx.scaleY);
+    drawCentred(ctx, "Enter Your Name", 150 * ctx.scaleY);
+    drawCentred(ctx, "Press Return To Confirm", 350 * ctx.scaleY);
+
+    if (accept && name.size() < kMaxNameLength && lastChar != 0) {
+      name.push_back(nameByte(lastChar));
+      input.flushKeys();
+    }
+    drawCentred(ctx, name, 250 * ctx.scaleY);
+
+    if (input.keyHit(kKeyBackspace) > 0) {
+      if (!name.empty()) name.pop_back();
+      accept = false;
+      input.flushKeys();
+    } else {
+      lastChar = input.getChar();
+      accept = true;
+    }
+    if (input.keyHit(kKeyReturn) > 0) {
+      input.flushKeys();
+      done = true;
+    }
+    // Paced at 60 frames per second whatever turbo mode says.
+    ctx.endFrame(true);
+    gfx.clear();
+  }
+  submitScore(scores, tableName, name, score);
+}
+
+}  // namespace zen

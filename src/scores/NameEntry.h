@@ -1,0 +1,36 @@
+#pragma once
+// The name entry after a game and the submission of the score to the world table.
+#include <string>
+#include <string_view>
+
+#include "scores/ScoreTable.h"
+
+namespace zen {
+
+struct GameContext;
+class RadialStream;
+
+inline constexpr std::size_t kMaxNameLength = 10;
+
+// Percent-encoding of a query value: ASCII letters, digits and "-._~" stay, every other byte
+// becomes "%" and two upper-case hex digits.
+std::string percentEncode(std::string_view bytes);
+
+// "/members/orvane/<table>.php?password=..&name=..&score=.." as one HTTP/1.0 GET request.
+std::string submissionRequest(std::string_view host, std::string_view password, std::string_view tableName,
+                              std::string_view name, int score);
+
+// What the name-entry screen does with one character code: one byte, its code modulo 256.
+inline char nameByte(int code) { return static_cast<char>(static_cast<unsigned>(code) & 0xFFu); }
+
+// Sends the score: first a fetch request for the Arcade table is opened (its reply is never read),
+// then the submission is sent and its answer awaited; both within the request limits. Nothing
+// happens without a configured server; an unreachable one is not reported.
+void submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score);
+
+// Runs the name-entry screen until Return, then submits. `stream` is the run's radial star stream
+// (may be null: then the specks are not drawn).
+void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName,
+               int score);
+
+}  // namespace zen
