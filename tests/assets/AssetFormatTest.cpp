@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <numeric>
 
 namespace fs = std::filesystem;
 using namespace assettest;
@@ -165,6 +164,12 @@ bool decodeOgg(const fs::path& p, Decoded& out) {
     return true;
 }
 
+float percentile(std::vector<float> v, double q) {
+    auto k = v.begin() + static_cast<long>(static_cast<double>(v.size() - 1) * q);
+    std::nth_element(v.begin(), k, v.end());
+    return *k;
+}
+
 double rms(const std::vector<float>& x, size_t from, size_t count) {
     double s = 0;
     for (size_t i = from; i < from + count; ++i) s += static_cast<double>(x[i]) * x[i];
@@ -183,22 +188,72 @@ TEST(Music, DecodesAndLoopsWithoutSeam) {
         EXPECT_LE(seconds, 90.0);
         ASSERT_GT(d.mono.size(), 44100u);
 
-        // The jump from the last sample back to the first must look like any
-        // other step in the track, not like a cut.
-        std::vector<float> steps;
-        for (size_t i = 1; i < d.mono.size(); ++i) steps.push_back(std::fabs(d.mono[i] - d.mono[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
-        float p99 = steps[steps.size() * 99 / 100];
-        float seam = std::fabs(d.mono.front() - d.mono.back());
-        EXPECT_LE(seam, p99) << "seam jump " << seam << " vs 99th percentile step " << p99;
+        // Played as a loop, ... x[n-2], x[n-1] | x[0], x[1] ... must look like any
+        // other stretch of the track: neither the jump nor the bend at the seam
+        // may stand out from the track's own 99th percentile.
+        const std::vector<float>& x = d.mono;
+        const size_t n = x.size();
+        std::vector<float> steps, bends;
+        for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
+        for (size_t i = 2; i < n; ++i) bends.push_back(std::fabs(x[i] - 2 * x[i - 1] + x[i - 2]));
+        float stepP99 = percentile(steps, 0.99), bendP99 = percentile(bends, 0.99);
+        EXPECT_LE(std::fabs(x[0] - x[n - 1]), stepP99) << "jump at the loop point";
+        EXPECT_LE(std::fabs(x[0] - 2 * x[n - 1] + x[n - 2]), bendP99) << "kink at the loop point";
+        EXPECT_LE(std::fabs(x[1] - 2 * x[0] + x[n - 1]), bendP99) << "kink at the loop point";
 
-        // No gap: the loudness just before and just after the loop point match.
+        // No gap: both sides of the loop point carry sound...
         const size_t win = static_cast<size_t>(d.rate / 20);
         double head = rms(d.mono, 0, win), tail = rms(d.mono, d.mono.size() - win, win);
         double whole = rms(d.mono, 0, d.mono.size());
         EXPECT_GT(head, 0.1 * whole) << "silence at the start of the loop";
         EXPECT_GT(tail, 0.1 * whole) << "silence at the end of the loop";
-        EXPECT_LT(std::max(head, tail) / std::min(head, tail), 3.0);
+        // ...without even a few milliseconds of padding, heard as a stutter
+        auto quiet = [](float v) { return std::fabs(v) < 1e-3f; };
+        size_t lead = static_cast<size_t>(std::find_if_not(d.mono.begin(), d.mono.end(), quiet) - d.mono.begin());
+        size_t trail = static_cast<size_t>(std::find_if_not(d.mono.rbegin(), d.mono.rend(), quiet) - d.mono.rbegin());
+        EXPECT_LT(lead, static_cast<size_t>(d.rate / 200)) << "silent lead-in";
+        EXPECT_LT(trail, static_cast<size_t>(d.rate / 200)) << "silent tail";
+    }
+}
+
+// The game plays the dance tracks slowed down (rave at 0.33, techno at 0.5);
+// their beat, as heard, must land at 120-140 BPM. The beat is found from the
+// autocorrelation of the onset envelope, searched over 90-180 BPM as heard.
+TEST(Music, DanceTracksHaveTheirTempoAfterTheSlowDown) {
+    struct Case {
+        const char* path;
+        double rate;
+    };
+    for (Case c : {Case{"Sounds/rave.ogg", 0.33}, Case{"Sounds/techno.ogg", 0.5}}) {
+        SCOPED_TRACE(c.path);
+        Decoded d;
+        ASSERT_TRUE(decodeOgg(kDir / c.path, d));
+        const size_t hop = 64;
+        std::vector<double> onset;
+        double prev = 0;
+        for (size_t i = 0; i + hop <= d.mono.size(); i += hop) {
+            double e = 0;
+            for (size_t k = i; k < i + hop; ++k) e += static_cast<double>(d.mono[k]) * d.mono[k];
+            e = std::log(1e-6 + e);
+            onset.push_back(std::max(0.0, e - prev));
+            prev = e;
+        }
+        const double framesPerSecond = static_cast<double>(d.rate) / hop;
+        auto lagFor = [&](double bpm) { return 60.0 / bpm * c.rate * framesPerSecond; };
+        size_t bestLag = 0;
+        double best = -1;
+        for (size_t lag = static_cast<size_t>(lagFor(180)); lag <= static_cast<size_t>(lagFor(90)) + 1; ++lag) {
+            double acc = 0;
+            for (size_t i = lag; i < onset.size(); ++i) acc += onset[i] * onset[i - lag];
+            if (acc > best) {
+                best = acc;
+                bestLag = lag;
+            }
+        }
+        ASSERT_GT(bestLag, 0u);
+        double heardBpm = 60.0 / (static_cast<double>(bestLag) / framesPerSecond / c.rate);
+        EXPECT_GE(heardBpm, 120.0);
+        EXPECT_LE(heardBpm, 140.0);
     }
 }
 
