@@ -1,0 +1,227 @@
+#include "frontend/ControlScreens.h"
+
+#include <array>
+#include <string>
+
+#include "core/Geometry.h"
+#include "frontend/KeyNames.h"
+#include "frontend/MenuWidget.h"
+#include "gameplay/JoystickReaders.h"
+
+namespace zen {
+namespace {
+
+// Placement around the display centre in reference pixels.
+struct Layout {
+  GameContext& ctx;
+  float px(float a) const { return static_cast<float>(ctx.screenWidth / 2) + a * ctx.scaleX; }
+  float py(float b) const { return static_cast<float>(ctx.screenHeight / 2) + b * ctx.scaleY; }
+  float w(float v) const { return v * ctx.scaleX; }
+  float h(float v) const { return v * ctx.scaleY; }
+};
+
+struct Box {
+  float a, b, w, h;  // outer rectangle, reference pixels around the centre
+};
+
+bool pointerOver(const Layout& l, const Box& box) {
+  const Input& in = l.ctx.input;
+  return rectsOverlap(in.mouseX(), in.mouseY(), 0, 0, l.px(box.a), l.py(box.b), l.w(box.w), l.h(box.h));
+}
+
+void outerRect(const Layout& l, const Box& box) {
+  l.ctx.gfx.setColour(255, 0, 0);
+  l.ctx.gfx.fillRect(l.px(box.a), l.py(box.b), l.w(box.w), l.h(box.h));
+}
+
+// The inner rectangle lights green while the pointer is on the box.
+void innerRect(const Layout& l, const Box& box, float inset) {
+  if (pointerOver(l, box)) l.ctx.gfx.setColour(0, 255, 0);
+  else l.ctx.gfx.setColour(0, 0, 0);
+  l.ctx.gfx.fillRect(l.px(box.a + inset), l.py(box.b + inset), l.w(box.w - 2 * inset), l.h(box.h - 2 * inset));
+}
+
+void smallText(const Layout& l, const std::string& text, float a, float b) {
+  Graphics& g = l.ctx.gfx;
+  g.setColour(255, 255, 255);
+  g.setScale(0.75f / l.ctx.scaleX, 0.75f);
+  g.drawText(text, l.px(a), l.py(b));
+}
+
+// Lowest key code hit since the keys were flushed; 0 when none.
+int lowestKeyHit(Input& input) {
+  for (int vk = 1; vk < kKeyCount; ++vk)
+    if (input.keyHit(vk) > 0) return vk;
+  return 0;
+}
+
+// The whole program waits for a key; frames still end so the window answers its close button.
+int waitForKey(GameContext& ctx) {
+  ctx.input.flushKeys();
+  for (;;) {
+    ctx.trace().frame().set("waitingForKey", true);
+    ctx.endFrame(true);
+    if (int code = lowestKeyHit(ctx.input)) return code;
+  }
+}
+
+const char* const kAxisNames[] = {"joyX", "joyY", "joyZ", "joyR", "joyU", "joyV"};
+
+std::string nextAxisName(const std::string& name) {
+  for (int i = 0; i < 6; ++i)
+    if (name == kAxisNames[i]) return kAxisNames[(i + 1) % 6];
+  return name;
+}
+
+// Clicking an axis label moves its setting to the next axis; the label shows the change next frame.
+void axisLabel(GameContext& ctx, const std::shared_ptr<stringMenuItem>& label, std::string& setting) {
+  label->updateHover(ctx);
+  if (label->isHovered() && ctx.input.mouseHit(1) > 0) setting = nextAxisName(setting);
+  label->draw(ctx);
+}
+
+// Any joystick button held while the pointer rests on the box is taken; the highest one wins.
+void captureButton(GameContext& ctx, const Layout& l, const Box& box, int& setting) {
+  if (!pointerOver(l, box)) return;
+  for (int n = 0; n < kJoyButtons; ++n)
+    if (ctx.input.joyButtonDown(ctx.settings.joyPort, n)) setting = n;
+}
+
+// Stick preview: a frame, the dead-zone square and a dot where the stick points.
+void stickPreview(GameContext& ctx, const Layout& l, float a, float t, float vx, float vy, float k) {
+  Graphics& g = ctx.gfx;
+  g.setColour(255, 0, 0);
+  g.fillRect(l.px(a), l.py(-100), l.w(50), l.h(50));
+  g.setColour(0, 0, 0);
+  g.fillRect(l.px(a + 2), l.py(-98), l.w(46), l.h(46));
+  smallText(l, a < 0 ? "Movement" : "Shooting", a, -120);
+  g.setScale(1, 1);
+  const float c = a + 25;  // centre of the frame
+  g.setColour(0, 255, 0);
+  g.fillRect(l.px(c - 2.5f * t), l.py(-75 - 2.5f * t), l.w(5 * t), l.h(5 * t));
+  g.setColour(0, 0, 0);
+  g.fillRect(l.px(c + 1 - 2.5f * t), l.py(-74 - 2.5f * t), 5 * t * ctx.scaleX - 4, 5 * t * ctx.scaleY - 4);
+  g.setColour(0, 0, 255);
+  g.fillOval(l.px(c - 3 + 25 * vx / k), l.py(-78 + 25 * vy / k), 8, 8);
+}
+
+}  // namespace
+
+void keyConfigScreen(GameContext& ctx) {
+  Graphics& g = ctx.gfx;
+  Settings& s = ctx.settings;
+  const Layout l{ctx};
+  g.setColour(255, 255, 255);
+  g.setRotation(0);
+  g.setScale(ctx.scaleX / 1.5f, ctx.scaleY / 1.5f);
+  g.drawText("Movement Keys", l.px(-70), l.py(-120));
+  g.setScale(1, 1);
+
+  const Box up{-12.5f, -100, 25, 25}, left{-37.5f, -75, 25, 25}, right{12.5f, -75, 25, 25},
+      down{-12.5f, -50, 25, 25}, suicide{12.5f, 0, 65, 25}, lockFire{12.5f, 40, 65, 25};
+  for (const Box* b : {&up, &left, &right, &down, &suicide, &lockFire}) outerRect(l, *b);
+  for (const Box* b : {&suicide, &lockFire, &up, &left, &right, &down}) innerRect(l, *b, 1);
+
+  g.setColour(255, 255, 255);
+  g.setScale(0.9f / ctx.scaleX, 0.9f);
+  const std::array<std::pair<const Box*, int>, 6> named{
+      {{&up, s.keyUp}, {&left, s.keyLeft}, {&right, s.keyRight}, {&down, s.keyDown}, {&suicide, s.keySuicide},
+       {&lockFire, s.keyLockFire}}};
+  for (const auto& [box, code] : named) g.drawText(keyName(code), l.px(box->a + 5), l.py(box->b + 2));
+
+  g.setScale(0.75f / ctx.scaleX, 0.75f);
+  g.drawText("Suicide Key:", l.px(-55), l.py(0));
+  g.drawText("Lock Fire Button:", l.px(-90), l.py(40));
+  g.drawText("Click mouse on the key you wish to change,", l.px(-100), l.py(80));
+  g.drawText("then press a key to re-assign the button.", l.px(-90), l.py(100));
+
+  const std::array<std::pair<const Box*, int*>, 6> boxes{{{&up, &s.keyUp}, {&down, &s.keyDown},
+                                                          {&left, &s.keyLeft}, {&right, &s.keyRight},
+                                                          {&suicide, &s.keySuicide}, {&lockFire, &s.keyLockFire}}};
+  for (const auto& [box, setting] : boxes) {
+    if (pointerOver(l, *box) && ctx.input.mouseHit(1) > 0) {
+      *setting = waitForKey(ctx);
+      ctx.trace().event("keyAssigned", JsonObject().set("code", *setting));
+    }
+  }
+}
+
+void joystickConfigScreen(GameContext& ctx, int joystickCount) {
+  Graphics& g = ctx.gfx;
+  Settings& s = ctx.settings;
+  const Layout l{ctx};
+  auto makeLabel = [&](const std::string& text, float a, float b) {
+    auto item = stringMenuItem::Create(text, l.px(a), l.py(b));
+    item->setTextScaleX(0.5f);
+    item->setTextScaleY(0.5f);
+    item->setColour(255, 255, 255);
+    item->setHoverColour(255, 0, 0);
+    return item;
+  };
+  auto moveX = makeLabel(s.joyMoveXAxis, -45, -100), moveY = makeLabel(s.joyMoveYAxis, -45, -75);
+  auto fireX = makeLabel(s.joyFireXAxis, 100, -100), fireY = makeLabel(s.joyFireYAxis, 100, -75);
+
+  g.setRotation(0);
+  if (joystickCount == 0) {
+    g.setColour(255, 255, 255);
+    g.setScale(ctx.scaleX / 1.5f, ctx.scaleY / 1.5f);
+    const int wA = g.textWidth("A");
+    g.drawText("No joysticks found.", static_cast<float>(ctx.screenWidth / 2 - (19 * wA) / 2),
+               static_cast<float>(ctx.screenHeight / 2));
+    return;
+  }
+
+  g.resetDrawState();
+  const float mx = joyAxisValue(ctx, s.joyMoveXAxis), my = joyAxisValue(ctx, s.joyMoveYAxis);
+  const float fx = joyAxisValue(ctx, s.joyFireXAxis), fy = joyAxisValue(ctx, s.joyFireYAxis);
+  const float t = s.joyThreshold;
+  // A modifier of 0 (hand-edited file) would throw the dot to infinity.
+  const float k = s.joyModifier == 0 ? 1.0f : static_cast<float>(s.joyModifier);
+
+  stickPreview(ctx, l, -100, t, mx, my, k);
+
+  smallText(l, "Suicide Button", -100, -45);
+  smallText(l, "Pause Button", 50, -45);
+  g.setScale(1, 1);
+  const Box suicideBox{-100, -30, 40, 40}, pauseBox{50, -30, 40, 40};
+  outerRect(l, suicideBox);
+  innerRect(l, suicideBox, 2);
+  outerRect(l, pauseBox);
+  innerRect(l, pauseBox, 2);
+  g.setColour(255, 255, 255);
+  g.setScale(ctx.scaleX, ctx.scaleY);
+  g.drawText(std::to_string(s.joySuicideButton), l.px(-90), l.py(-25));
+  g.drawText(std::to_string(s.joyPauseButton), l.px(60), l.py(-25));
+
+  captureButton(ctx, l, pauseBox, s.joyPauseButton);
+  captureButton(ctx, l, suicideBox, s.joySuicideButton);
+
+  axisLabel(ctx, moveX, s.joyMoveXAxis);
+  axisLabel(ctx, moveY, s.joyMoveYAxis);
+  g.resetDrawState();
+
+  if (s.joyDualAnalog == 1) {
+    stickPreview(ctx, l, 50, t, fx, fy, k);
+    axisLabel(ctx, fireX, s.joyFireXAxis);
+    axisLabel(ctx, fireY, s.joyFireYAxis);
+  } else if (s.joyDualAnalog == 0) {
+    smallText(l, "Shooting", 50, -120);
+    g.setScale(1, 1);
+    const Box up{65, -100, 15, 15}, left{50, -85, 15, 15}, right{80, -85, 15, 15}, down{65, -70, 15, 15};
+    for (const Box* b : {&up, &left, &right, &down}) {
+      outerRect(l, *b);
+      innerRect(l, *b, 1);
+    }
+    const std::array<std::pair<const Box*, int>, 4> numbers{
+        {{&up, s.joyFireUpButton}, {&left, s.joyFireLeftButton}, {&right, s.joyFireRightButton},
+         {&down, s.joyFireDownButton}}};
+    for (const auto& [box, n] : numbers) smallText(l, std::to_string(n), box->a + 5, box->b + 2);
+    g.setScale(1, 1);
+    captureButton(ctx, l, up, s.joyFireUpButton);
+    captureButton(ctx, l, down, s.joyFireDownButton);
+    captureButton(ctx, l, left, s.joyFireLeftButton);
+    captureButton(ctx, l, right, s.joyFireRightButton);
+  }
+}
+
+}  // namespace zen
