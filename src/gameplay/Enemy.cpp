@@ -145,13 +145,14 @@ void enemy::separate(GameContext& ctx, EnemyList& enemies, float playerX, float 
     w = static_cast<float>(hw) * sx;
     h = static_cast<float>(hh) * sy;
   };
+  float l1, t1, w1, h1;  // this enemy's box, refreshed only when it is pushed
+  box(*this, l1, t1, w1, h1);
   for (const auto& otherPtr : enemies) {
     enemy& other = *otherPtr;
     if (&other == this) continue;
     if (kSeparationStops.has(other.kind)) break;
     if (kSeparationSkips.has(other.kind)) continue;
-    float l1, t1, w1, h1, l2, t2, w2, h2;
-    box(*this, l1, t1, w1, h1);
+    float l2, t2, w2, h2;
     box(other, l2, t2, w2, h2);
     if (!rectsOverlap(l1, t1, w1, h1, l2, t2, w2, h2)) continue;
     if (other.x <= x) {
@@ -168,6 +169,7 @@ void enemy::separate(GameContext& ctx, EnemyList& enemies, float playerX, float 
       y -= sy;
       other.y += sy;
     }
+    box(*this, l1, t1, w1, h1);
   }
 }
 
