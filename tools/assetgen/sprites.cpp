@@ -597,12 +597,12 @@ V3 blob(V2 p) {  // 16x16: soft glow, white so that the game's tints show
     return kWhite * v;
 }
 
-V3 star(V2 p) {  // 8x8 twinkle
-    Ink k;
-    float rays = std::min(std::fabs(p.x) + 0.35f * std::fabs(p.y), std::fabs(p.y) + 0.35f * std::fabs(p.x));
-    k.c = kWhite * (std::exp(-rays * 1.6f) * clampf(1.0f - len(p) / 4.2f, 0.0f, 1.0f));
-    k.glow(sdCircle(p, P(0, 0), 0.6f), kWhite, 0.9f, 0.9f);
-    return k.c;
+V3 star(V2 p) {  // 8x8 twinkle: a bright centre with a thin cross
+    auto ray = [](float along, float across) {
+        return std::exp(-across * across / 0.4f) * std::pow(clampf(1.0f - std::fabs(along) / 4.2f, 0.0f, 1.0f), 1.3f);
+    };
+    float v = std::max(ray(p.x, p.y), ray(p.y, p.x)) + 0.6f * std::exp(-dot(p, p) / 0.9f);
+    return kWhite * v;
 }
 
 V3 shrap(V2 p) {  // 6x6 sliver
