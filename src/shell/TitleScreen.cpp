@@ -1,26 +1,248 @@
 #include "shell/TitleScreen.h"
 
-namespace zen {
+#include "backdrop/ColourSet.h"
+#include "core/Geometry.h"
+#include "frontend/PauseMenu.h"
+#include "scores/NameEntry.h"
+#include "shell/Runs.h"
 
-TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx) { ctx_.trace().sticky().set("screen", "title"); }
+namespace zen {
+namespace {
+
+constexpr int kIdleFramesBeforeDemo = 1000;
+
+const char* scoreTableName(ScoreTable t) {
+  switch (t) {
+    case ScoreTable::Arcade: return "ZTarcade7";
+    case ScoreTable::Extend: return "ZTextend7";
+    case ScoreTable::Survival: return "ZTsurvival7";
+    case ScoreTable::Asteroid: return "ZTasteroids7";
+  }
+  return "ZTarcade7";
+}
+
+// Walks a list front to back, removing the elements `step` asks to drop.
+template <typename List, typename Step>
+void walk(List& list, Step step) {
+  for (size_t i = 0; i < list.size();) {
+    if (step(*list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else ++i;
+  }
+}
+
+}  // namespace
+
+TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
+  playerGame_ = newGame::Create(ctx_, 1, 4);
+  demoGame_ = newGame::Create(ctx_, 1, 4);
+  // One star stream and one frame counter for the whole run: title, games and name entry.
+  stream_ = playerGame_->stream;
+  fps_ = playerGame_->fps;
+  demoGame_->stream = stream_;
+  demoGame_->fps = fps_;
+  demoGame_->warp = playerGame_->warp;
+
+  scores_.config = loadScoreServerConfig();
+  ctx_.runPauseMenu = [this] { return pauseMenu(ctx_); };
+  ctx_.runNameEntry = [this](const std::string& table, int score) {
+    nameEntry(ctx_, scores_, stream_.get(), table, score);
+  };
+
+  MenuHooks hooks;
+  hooks.displayModeLabel = [this] { return displayModes_.selectedLabel(); };
+  hooks.nextDisplayMode = [this] { return displayModes_.selectNext(); };
+  hooks.applyDisplay = [this](int depth) { displayModes_.apply(ctx_, depth, [this] { menus_.relayoutAll(ctx_); }); };
+  hooks.fetchScores = [this](ScoreTable table, const std::string& heading) {
+    fetchScoreTable(scores_, scoreTablePath(scoreTableName(table)));
+    scores_.scoreHeading = heading;
+  };
+  hooks.drawScores = [this] { drawScoreTable(ctx_, scores_, scores_.scoreHeading); };
+  menus_ = MenuBook(mainMenuIds(), hooks);
+  displayModes_.build(ctx_);
+  menus_.build(ctx_);
+  setUp();
+}
+
+void TitleScreen::setUp() {
+  fountains_.clear();
+  centre_.clear();
+  sparks_.clear();
+  fanOriginY_ = 50 * ctx_.scaleY;
+
+  menus_.pointer.sample(ctx_);
+  idleX_ = ctx_.input.mouseX();
+  idleY_ = ctx_.input.mouseY();
+  menus_.setCurrent(MenuId::Main);
+  menus_.startWave = 1;
+  menus_.joystickCount = ctx_.input.joystickCount();
+
+  fetchScoreTable(scores_, scoreTablePath("ZTarcade7"));
+  scores_.scoreHeading = "Worlds Best Blasters";
+
+  stream_->restart(ctx_);
+  chooseBackdropColour(ctx_);
+  const auto& c = ctx_.backdropColour;
+  starfield_ = makeBackdropStarfield(ctx_, static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
+  for (float& s : spin_) s = ctx_.rng.realIn(-0.5, 0.5);
+}
 
 void TitleScreen::run() {
-  while (!quit_) frame();
+  while (!menus_.quitRequested) frame();
+}
+
+void TitleScreen::backdropFrame() {
+  stream_->frame(ctx_);
+  starfield_->rotate(spin_[0], spin_[1], spin_[2]);
+  starfield_->draw(ctx_, ctx_.focalX, ctx_.focalY, ctx_.screenWidth, ctx_.screenHeight);
 }
 
 void TitleScreen::frame() {
   Graphics& g = ctx_.gfx;
+  Input& in = ctx_.input;
+  ctx_.trace().sticky().set("screen", "title");
+  // Focus lost on the title screen must not pause the next game the moment it starts.
+  in.takePauseRequest();
+
+  backdropFrame();
   g.resetDrawState();
-  ctx_.endGameFrame();
+  if (ctx_.settings.fpsCounterOn == 1) fps_->drawFrameRate(ctx_);
+  g.setScale(1, 1);
+  g.setAlpha(1);
+  decorations();
+  menus_.step(ctx_, true);
+
+  g.resetDrawState();
+  menus_.traceFrame(ctx_);
+  ctx_.endGameFrame();  // the close button ends the program here, after saving the settings
+
   // Trails: the picture is darkened, never cleared.
   g.setColour(0, 0, 0);
   g.setAlpha(0.2f);
+  g.setBlend(kBlendAlpha);
+  g.setRotation(0);
+  g.setScale(1, 1);
   g.fillRect(0, 0, static_cast<float>(ctx_.screenWidth), static_cast<float>(ctx_.screenHeight));
-  g.resetDrawState();
+
   if (++frameCounter_ >= 10) {
-    ctx_.input.flushMouse();
+    in.flushMouse();
     frameCounter_ = 0;
   }
+  g.resetDrawState();
+
+  ++idleCounter_;
+  if (idleCounter_ >= kIdleFramesBeforeDemo && menus_.current() == MenuId::Main) demonstration();
+  if (in.mouseX() != idleX_) {
+    idleX_ = in.mouseX();
+    idleCounter_ = 0;
+  }
+  if (in.mouseY() != idleY_) {
+    idleY_ = in.mouseY();
+    idleCounter_ = 0;
+  }
+  if (refresh_) refreshAfterGame();
+  runRequestedGames();
+  if (frameCounter_ == 5) menus_.pointer.sample(ctx_);
+}
+
+void TitleScreen::decorations() {
+  GameContext& ctx = ctx_;
+  Random& rng = ctx.rng;
+  const float sx = ctx.scaleX, sy = ctx.scaleY;
+
+  swingAngle_ += swingStep_;
+  if (swingAngle_ >= 60 || swingAngle_ <= 10) swingStep_ = -swingStep_;
+  phase_ += 5;
+  if (phase_ > 359) phase_ = 0;
+  ++fountainCounter_;
+  ++sparkCounter_;
+
+  // Random values are drawn in argument order, one by one.
+  auto spark = [&](float x, float y, Img image, float alphaHigh) {
+    const float vx = rng.realIn(-1.5, 1.5);
+    const float vy = rng.realIn(-10, 0);
+    const float alpha = rng.realIn(0.5, alphaHigh);
+    sparks_.push_back(particle2D::Create(x, y, vx, vy, 0.1f, alpha, 4, image, 0.1f * sx, 0.1f * sy, 200, 0, 100, 0));
+  };
+
+  if (fountainCounter_ > 1) {
+    fountainCounter_ = 0;
+    const float oy = static_cast<float>(ctx.screenHeight) + 15 * cosDeg(phase_) + 20;
+    const float leftX = static_cast<float>(ctx.screenWidth / 4) + 37.5f * sx * sinDeg(phase_);
+    const float rightX = static_cast<float>(3 * (ctx.screenWidth / 4)) + 37.5f * sx * sinDeg(phase_ - 180);
+    for (float ox : {leftX, rightX})
+      fountains_.push_back(bullet::Create(ox, oy, 270, 10, Img::Blob, phase_ / 100, 4, 255, 0, 100, 1, 0.1f * sx,
+                                          3.5f * sy, 0));
+    for (int i = 0; i < 5; ++i) spark(rightX, oy, Img::Blob, 1.0f);
+  }
+
+  const bool throwSparks = sparkCounter_ >= 40;
+  walk(fountains_, [&](bullet& b) {
+    b.update();
+    b.draw(ctx);
+    if (throwSparks) {
+      spark(b.x, b.y, b.image, 0.8f);
+      spark(b.x, b.y, b.image, 0.8f);
+    }
+    return b.y < -50;
+  });
+  if (throwSparks) sparkCounter_ = 0;
+
+  walk(sparks_, [&](particle2D& p) {
+    p.update();
+    p.draw(ctx);
+    p.alpha -= 0.005f;
+    return p.y > static_cast<float>(ctx.screenHeight) || p.alpha < 0;
+  });
+
+  if (++centreCounter_ > 1) {
+    centreCounter_ = 0;
+    const float cx = static_cast<float>(ctx.screenWidth / 2);
+    centre_.push_back(bullet::Create(cx, fanOriginY_, 90, 1, Img::Blob, 1, 4, 200, 0, 100, 1, 0.1f * sx, 1.5f * sy, 0));
+    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 + swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
+                                     0.1f * sx, 1.5f * sy, 1));
+    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 - swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
+                                     0.1f * sx, 1.5f * sy, 1));
+  }
+  walk(centre_, [&](bullet& b) {
+    b.update();
+    b.draw(ctx);
+    b.alpha -= 0.035f;
+    return b.y < -50 || b.y > 750 || b.alpha < 0;
+  });
+}
+
+void TitleScreen::demonstration() {
+  runDemonstration(ctx_, *demoGame_);
+  idleCounter_ = 0;
+  ctx_.trace().sticky().set("screen", "title");
+}
+
+void TitleScreen::refreshAfterGame() {
+  refresh_ = false;
+  ctx_.gfx.setFont(ctx_.fontMain);
+  ctx_.computeProjection();
+  menus_.revealAll(ctx_);
+  menus_.relayoutAll(ctx_);
+  if (ctx_.settings.musicOn == 1) {
+    ctx_.audio.stop(0);
+    ctx_.playMusic(Snd::Music, 0.25f);
+  }
+  ctx_.gfx.resetDrawState();
+}
+
+void TitleScreen::runRequestedGames() {
+  const BackdropFrame backdrop = [this] { backdropFrame(); };
+  if (menus_.arcadeRequested) {
+    runArcade(ctx_, *playerGame_, menus_.startWave, backdrop);
+    menus_.arcadeRequested = false;
+    refresh_ = true;
+  }
+  if (menus_.extendRequested) {
+    runExtend(ctx_, *playerGame_, menus_.startWave, backdrop);
+    menus_.extendRequested = false;
+    refresh_ = true;
+  }
+  if (refresh_) ctx_.trace().sticky().set("screen", "title");
 }
 
 }  // namespace zen

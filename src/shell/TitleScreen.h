@@ -1,19 +1,65 @@
 #pragma once
+// The title screen and the top-level loop: backdrop, fountains, sparks, the centre fan and the
+// menus, and from there the games the menus ask for.
+#include <array>
+#include <memory>
+
+#include "backdrop/RadialStream.h"
+#include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "frontend/MenuTree.h"
+#include "gameplay/NewGame.h"
+#include "gameplay/Particle2D.h"
+#include "gameplay/TitleBullet.h"
+#include "scores/ScoreTable.h"
+#include "shell/DisplayModes.h"
 
 namespace zen {
 
-// The title screen and the top-level loop: runs until "End" or the close button.
 class TitleScreen {
  public:
+  // Creates the two game sessions, builds the menus and sets the title screen up.
   explicit TitleScreen(GameContext& ctx);
+  // Runs until "End" (returns without writing the settings) or the close button (ProgramExit).
   void run();
 
- private:
+  // --- for tests ---
+  MenuBook& menus() { return menus_; }
+  newGame& playerGame() { return *playerGame_; }
+  int idleCounter() const { return idleCounter_; }
+  bool quitting() const { return menus_.quitRequested; }
+  const TitleBulletList& fountains() const { return fountains_; }
+  const TitleBulletList& centreFan() const { return centre_; }
+  const ParticleList& sparks() const { return sparks_; }
+  // One pass of the top-level loop.
   void frame();
+
+ private:
+  void setUp();
+  void backdropFrame();
+  void decorations();
+  void demonstration();
+  void refreshAfterGame();
+  void runRequestedGames();
+
   GameContext& ctx_;
-  bool quit_ = false;
-  int frameCounter_ = 0;
+  std::unique_ptr<newGame> playerGame_, demoGame_;
+  OnlineScores scores_;
+  DisplayModes displayModes_;
+  MenuBook menus_;
+  std::shared_ptr<RadialStream> stream_;
+  std::shared_ptr<FpsCounter> fps_;
+  std::shared_ptr<starfield3D> starfield_;
+  std::array<float, 3> spin_{};
+
+  TitleBulletList fountains_, centre_;
+  ParticleList sparks_;
+  float swingAngle_ = 11, swingStep_ = 0.75f, phase_ = 0;
+  float fanOriginY_ = 0;  // fixed at set-up, also across display re-opens
+  int fountainCounter_ = 0, centreCounter_ = 0, sparkCounter_ = 0;
+  int frameCounter_ = 0, idleCounter_ = 0;
+  int idleX_ = 0, idleY_ = 0;
+  bool refresh_ = false;
 };
 
 }  // namespace zen
