@@ -46,13 +46,13 @@ in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * vColour; }
+void main() { fragColour = texture(uTexture, vUv) * vec4(vColour.rgb * vColour.a, vColour.a); }
 )";
 
 const char* kSolidFragment = R"(#version 330 core
 in vec4 vColour;
 out vec4 fragColour;
-void main() { fragColour = vColour; }
+void main() { fragColour = vec4(vColour.rgb * vColour.a, vColour.a); }
 )";
 
 const char* kOvalFragment = R"(#version 330 core
@@ -63,7 +63,8 @@ void main() {
   float d = length(vLocal * 2.0 - 1.0);
   float edge = max(fwidth(d), 1e-4);
   float cover = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
-  fragColour = vec4(vColour.rgb, vColour.a * cover);
+  float a = vColour.a * cover;
+  fragColour = vec4(vColour.rgb * a, a);
 }
 )";
 
@@ -176,7 +177,7 @@ bool GlGraphics::initGl() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
   const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  if (!addToAtlas(2, 2, white, 0xFFFFFF, &white_)) return false;
+  if (!addToAtlas(2, 2, white, &white_)) return false;
   // Sample the middle of the block: pure white under any filtering.
   white_.u0 = white_.u1 = (white_.u0 + white_.u1) / 2;
   white_.v0 = white_.v1 = (white_.v0 + white_.v1) / 2;
@@ -274,7 +275,7 @@ std::vector<DisplayModeInfo> GlGraphics::displayModes() {
   int n = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+    if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
     out.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
   }
   return out;
@@ -310,7 +311,7 @@ void GlGraphics::windowToCanvas(int wx, int wy, int* cx, int* cy) const {
 
 // --- images ---
 
-bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRgb, AtlasEntry* out) {
+bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out) {
   const int pageSize = std::min(kPageSize, maxTextureSize_);
   if (w + 2 > pageSize || h + 2 > pageSize) return false;
   std::optional<AtlasSpot> spot;
@@ -322,7 +323,6 @@ bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRg
     }
   }
   if (!page) {
-    flush();  // a new page binds a texture
     Page p{0, AtlasPacker(pageSize)};
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
@@ -336,17 +336,12 @@ bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRg
   }
   // The entry with its transparent border, so filtering never picks up a neighbour.
   const int bw = w + 2, bh = h + 2;
-  std::vector<uint8_t> block(static_cast<size_t>(bw) * bh * 4);
-  for (size_t i = 0; i < block.size(); i += 4) {
-    block[i] = static_cast<uint8_t>(borderRgb >> 16);
-    block[i + 1] = static_cast<uint8_t>(borderRgb >> 8);
-    block[i + 2] = static_cast<uint8_t>(borderRgb);
-    block[i + 3] = 0;
-  }
+  std::vector<uint8_t> block(static_cast<size_t>(bw) * bh * 4, 0);
   for (int row = 0; row < h; ++row)
     std::memcpy(&block[(static_cast<size_t>(row + 1) * bw + 1) * 4], rgba + static_cast<size_t>(row) * w * 4,
                 static_cast<size_t>(w) * 4);
-  flush();  // pending quads may sample this page
+  // No flush: pending quads sample other parts of the page, and GL orders the upload after
+  // the draws already issued.
   glBindTexture(GL_TEXTURE_2D, page->texture);
   boundTexture_ = page->texture;
   glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
@@ -368,12 +363,11 @@ ImageHandle GlGraphics::loadImage(const std::string& path) {
   im.live = true;
   AtlasEntry e;
   if (im.width <= kLargestAtlasImage && im.height <= kLargestAtlasImage &&
-      addToAtlas(im.width, im.height, img->pixels.data(), 0, &e)) {
+      addToAtlas(im.width, im.height, img->pixels.data(), &e)) {
     im.texture = e.texture;
     im.u0 = e.u0, im.v0 = e.v0, im.u1 = e.u1, im.v1 = e.v1;
   } else {
     if (im.width > maxTextureSize_ || im.height > maxTextureSize_) return kNoImage;
-    flush();
     glGenTextures(1, &im.texture);
     glBindTexture(GL_TEXTURE_2D, im.texture);
     boundTexture_ = im.texture;
@@ -532,10 +526,12 @@ void GlGraphics::fillOval(float x, float y, float w, float h) {
 
 void GlGraphics::applyBlend(int blend) {
   if (blend == boundBlend_) return;
+  // Colours are premultiplied by alpha: source alpha weighting happens in the shader, so
+  // filtered edges fade out instead of darkening twice.
   if (blend == kBlendAdditive)
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBlendFunc(GL_ONE, GL_ONE);
   else
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   boundBlend_ = blend;
 }
 
@@ -615,11 +611,12 @@ const GlGraphics::Glyph& GlGraphics::glyph(Font& font, uint32_t codepoint) {
   g.left = bm.left;
   g.top = bm.top;
   if (bm.width > 0 && bm.height > 0) {
-    // White with the coverage as alpha, on a white border, so filtering keeps edges white.
-    std::vector<uint8_t> rgba(bm.coverage.size() * 4, 255);
-    for (size_t i = 0; i < bm.coverage.size(); ++i) rgba[i * 4 + 3] = bm.coverage[i];
+    // White, premultiplied by the coverage.
+    std::vector<uint8_t> rgba(bm.coverage.size() * 4);
+    for (size_t i = 0; i < bm.coverage.size(); ++i)
+      std::fill_n(rgba.begin() + static_cast<ptrdiff_t>(i * 4), 4, bm.coverage[i]);
     AtlasEntry e;
-    if (addToAtlas(bm.width, bm.height, rgba.data(), 0xFFFFFF, &e)) {
+    if (addToAtlas(bm.width, bm.height, rgba.data(), &e)) {
       g.texture = e.texture;
       g.width = bm.width;
       g.height = bm.height;

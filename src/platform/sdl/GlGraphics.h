@@ -115,9 +115,9 @@ class GlGraphics : public Graphics {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
 
-  // Places w x h RGBA pixels (top row first) on an atlas page with a transparent 1-pixel border
-  // of colour `border` (RGB); false when it does not fit any page.
-  bool addToAtlas(int w, int h, const uint8_t* rgba, uint32_t borderRgb, AtlasEntry* out);
+  // Places w x h premultiplied RGBA pixels (top row first) on an atlas page with a transparent
+  // 1-pixel border; false when it does not fit any page.
+  bool addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out);
   const Glyph& glyph(Font& font, uint32_t codepoint);
   void submit(Shader shader, GLuint texture, const Quad& q);
   void flush();
