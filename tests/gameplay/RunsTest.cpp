@@ -1,0 +1,142 @@
+// The runs the title screen starts: Arcade, Extend, the demonstration and "Game Complete".
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "SessionFixture.h"
+#include "shell/Runs.h"
+
+namespace zen::test {
+namespace {
+
+class RunsTest : public SessionFixture {
+ protected:
+  RunsTest() {
+    ctx.runPauseMenu = [this] {
+      ++pauseMenus;
+      return 1;  // "Exit To Menu" as soon as the game pauses
+    };
+  }
+  // Every wave started pauses at once and leaves: the quickest way through a run.
+  void leaveEveryWave() { input.requestPause(); }
+  int backdropFrames = 0;
+  BackdropFrame backdrop = [this] { ++backdropFrames; };
+};
+
+TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
+  ctx.score = 999;
+  game->lives = 1;
+  leaveEveryWave();
+  runArcade(ctx, *game, 45, backdrop);
+  EXPECT_EQ(game->wave, 45);
+  EXPECT_EQ(game->waveDisplay, 45);
+  EXPECT_EQ(ctx.arcadeMode, 1);
+  ASSERT_EQ(nameEntries.size(), 1u);
+  EXPECT_EQ(nameEntries[0].first, "ZTarcade7");
+  EXPECT_EQ(backdropFrames, 0);  // no "Game Complete"
+  EXPECT_EQ(ctx.gfx.currentFont(), ctx.fontSmall);
+}
+
+TEST_F(RunsTest, ArcadeRunShowsGameCompleteAlsoWhenWaveFiftyIsLost) {
+  leaveEveryWave();
+  runArcade(ctx, *game, 50, backdrop);
+  EXPECT_EQ(backdropFrames, 150);
+  const DrawRecord* t = findText(gfx().lastFrame(), "Game Complete");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FLOAT_EQ(t->x, 320 - (13 * 9) / 2 - 50);
+  EXPECT_FLOAT_EQ(t->y, 240);
+  EXPECT_EQ(channelsOf(Snd::GameComplete), std::vector<int>{4});
+}
+
+TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
+  ctx.difficulty = 3;
+  leaveEveryWave();
+  runExtend(ctx, *game, 5, backdrop);
+  EXPECT_EQ(ctx.difficulty, 1);
+  EXPECT_EQ(ctx.extendMode, 1);
+  EXPECT_EQ(ctx.arcadeMode, 0);
+  ASSERT_EQ(nameEntries.size(), 1u);
+  EXPECT_EQ(nameEntries[0].first, "ZTextend7");
+  EXPECT_EQ(backdropFrames, 0);
+}
+
+TEST_F(RunsTest, ANewGameStartsFromScratchAfterAnother) {
+  leaveEveryWave();
+  runArcade(ctx, *game, 3, backdrop);
+  game->multiplier = 4;
+  game->shotCount = 10;
+  leaveEveryWave();
+  runArcade(ctx, *game, 3, backdrop);
+  EXPECT_EQ(ctx.score, 0);
+  EXPECT_EQ(game->lives, -1);  // lost again at once
+  EXPECT_EQ(game->multiplier, 1);
+  EXPECT_EQ(game->shotCount, 0);
+  EXPECT_EQ(game->waveDisplay, 3);
+}
+
+TEST_F(RunsTest, DemonstrationPlaysAWaveFromItsTableAndLeavesTheTitleFont) {
+  auto demo = newGame::Create(ctx, 1, 4);
+  const std::set<int> table = {10, 20, 47, 35, 44, 19, 25, 33, 42, 43};
+  for (int i = 0; i < 3; ++i) {
+    const int presents = gfx().presentCount();
+    runDemonstration(ctx, *demo);
+    EXPECT_EQ(demo->demoMode, 1);
+    EXPECT_TRUE(table.count(demo->wave)) << demo->wave;
+    EXPECT_EQ(gfx().presentCount() - presents, 40 + 500);  // warp-in, then 500 frames
+    EXPECT_EQ(ctx.warpFrame, 0);
+    EXPECT_EQ(ctx.gfx.currentFont(), ctx.fontMain);
+  }
+  EXPECT_EQ(playsOf(Snd::Rave) + playsOf(Snd::Techno), 0);  // no music for a demo
+}
+
+TEST_F(RunsTest, WavesSwitchTheMusicOnlyWhenTheTrackChanges) {
+  game->startWave(ctx, 23);
+  game->startWave(ctx, 24);
+  game->startWave(ctx, 25);
+  game->startWave(ctx, 26);
+  EXPECT_EQ(channelsOf(Snd::Rave), std::vector<int>{0});
+  EXPECT_EQ(channelsOf(Snd::Techno), std::vector<int>{0});
+  EXPECT_FLOAT_EQ(audio().channel(0).rate, 0.5f);
+  EXPECT_EQ(game->technoMusicPlaying, 1);
+  EXPECT_EQ(game->raveMusicPlaying, 0);
+  EXPECT_EQ(game->waveDisplay, 26);
+}
+
+TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
+  ctx.settings.highestWave = 0;
+  game->startWave(ctx, 1);
+  EXPECT_EQ(settingsSaves, 0);  // wave 1's checkpoint is not above 0
+  game->startWave(ctx, 20);
+  EXPECT_GT(ctx.settings.highestWave, 0);
+  EXPECT_EQ(settingsSaves, 1);
+  EXPECT_EQ(ctx.waveFrame, 0);
+  EXPECT_EQ(ctx.warpFrame, 40);
+  EXPECT_EQ(game->rescuableTotal, game->waves[19]->rescuableCount);
+  EXPECT_EQ(game->enemiesLeftAtClear, game->waves[19]->invincibleCount);
+  EXPECT_EQ(game->rescuesToLaser, static_cast<int>(game->rescuables.size()) / 2 + 1);
+}
+
+TEST_F(RunsTest, GameStartAndGameOverAreTraced) {
+  const auto path = std::filesystem::temp_directory_path() / ("zentara_runs_trace_" + std::to_string(::getpid()) + ".jsonl");
+  AutomationOptions options;
+  options.tracePath = path.string();
+  ASSERT_TRUE(pump.configure(options, nullptr));
+  leaveEveryWave();
+  runArcade(ctx, *game, 8, backdrop);
+  pump.trace().writeFrame(pump.frameNumber());
+  std::ifstream in(path);
+  std::string line, all;
+  bool gameFields = false;
+  while (std::getline(in, line)) {
+    all += line + "\n";
+    gameFields |= line.find("\"screen\":\"game\"") != std::string::npos && line.find("\"wave\":8") != std::string::npos &&
+                  line.find("\"playerDead\":0") != std::string::npos && line.find("\"multiplier\":1") != std::string::npos;
+  }
+  EXPECT_NE(all.find("gameStart"), std::string::npos);
+  EXPECT_NE(all.find("gameOver"), std::string::npos);
+  EXPECT_TRUE(gameFields);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace zen::test
