@@ -123,7 +123,7 @@ V3 grunt5(V2 p) {  // bow tie with a ring
     body(k, d, kLime, 4.0f);
     k.line(sdRing(p, P(0, 0), 5.0f, 0.0f), kLime, 0.7f);
     core(k, p, P(0, 1), 2.0f, kLime);
-    k.line(sdPolyline(q, {P(0, 9), P(4, 12.5f)}), kLime, 0.6f, 1.0f, 0.4f);
+    k.line(sdSegment(q, P(2.6f, 5.2f), P(1.4f, 10.5f)), kLime, 0.6f, 1.0f, 0.4f);  // fangs at the front
     return k.c;
 }
 
