@@ -234,6 +234,17 @@ TEST_F(Channels, PlayPauseResumeStopAndLooping) {
         audio.stop(2);
         if (audio.isPlaying(2)) std::exit(10);
         exerciseEveryCall(audio, once);
+        // Music decodes in the background; a track asked for early is decoded on the spot.
+        SoundHandle m1 = audio.loadSound(ogg, true);
+        SoundHandle m2 = audio.loadSound(ogg, true);
+        SoundHandle m3 = audio.loadSound(ogg, true);
+        audio.play(3, m3);
+        if (!audio.isPlaying(3)) std::exit(11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        audio.play(4, m1);
+        audio.play(5, m2);
+        if (!audio.isPlaying(4) || !audio.isPlaying(5)) std::exit(12);
+        audio.loadSound(ogg, true);  // still queued when the mixer goes away
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -111,6 +111,7 @@ OpenAlAudio::OpenAlAudio() {
 }
 
 OpenAlAudio::~OpenAlAudio() {
+  stopWorker();
   if (!context_) return;
   alSourceStopv(kChannels, sources_.data());
   alDeleteSources(kChannels, sources_.data());
@@ -121,31 +122,89 @@ OpenAlAudio::~OpenAlAudio() {
   alcCloseDevice(device_);
 }
 
+void OpenAlAudio::stopWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+  }
+  if (worker_.joinable()) worker_.join();
+}
+
+bool OpenAlAudio::upload(Sound& s, const PcmSound& pcm) {
+  ALenum format = pcm.channels == 2 ? (pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16)
+                                    : (pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16);
+  alGetError();
+  alGenBuffers(1, &s.buffer);
+  alBufferData(s.buffer, format, pcm.data.data(), static_cast<ALsizei>(pcm.data.size()), pcm.sampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &s.buffer);
+    s.buffer = 0;
+    return false;
+  }
+  return true;
+}
+
 SoundHandle OpenAlAudio::loadSound(const std::string& path, bool loop) {
   const bool ogg = hasOggExtension(path);
-  if (!context_) {
-    // Nothing will be heard: check that the file is a sound without decoding the music.
-    if (ogg ? !oggReadable(path) : !decodeWavFile(path)) return kNoSound;
-    sounds_.push_back({0, loop});
-    return static_cast<SoundHandle>(sounds_.size() - 1);
-  }
-  std::optional<PcmSound> pcm = ogg ? decodeOggFile(path) : decodeWavFile(path);
-  if (!pcm) return kNoSound;
+  if (ogg && !oggReadable(path)) return kNoSound;
   Sound s;
   s.loop = loop;
+  if (!ogg) {
+    std::optional<PcmSound> pcm = decodeWavFile(path);
+    if (!pcm) return kNoSound;
+    // Without a device nothing will be heard: the decoded check is all that is needed.
+    if (context_ && !upload(s, *pcm)) return kNoSound;
+    sounds_.push_back(std::move(s));
+    return static_cast<SoundHandle>(sounds_.size() - 1);
+  }
+  const SoundHandle handle = static_cast<SoundHandle>(sounds_.size());
+  if (context_) s.pendingPath = path;
+  sounds_.push_back(std::move(s));
+  if (!context_) return handle;
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.emplace_back(handle, path);
+  if (!workerRunning_) {
+    if (worker_.joinable()) worker_.join();  // finished: it let go of the lock before ending
+    workerRunning_ = true;
+    worker_ = std::thread([this] { decodeWorker(); });
+  }
+  return handle;
+}
+
+void OpenAlAudio::decodeWorker() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!queue_.empty()) {
+    auto [h, path] = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    std::optional<PcmSound> pcm = decodeOggFile(path);
+    lock.lock();
+    decoded_[h] = std::move(pcm);
+    done_.notify_all();
+  }
+  workerRunning_ = false;
+}
+
+void OpenAlAudio::finishDecoding(SoundHandle h) {
+  Sound& s = sounds_[h];
+  if (s.pendingPath.empty()) return;
+  std::optional<PcmSound> pcm;
   {
-    ALenum format = pcm->channels == 2 ? (pcm->bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16)
-                                       : (pcm->bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16);
-    alGetError();
-    alGenBuffers(1, &s.buffer);
-    alBufferData(s.buffer, format, pcm->data.data(), static_cast<ALsizei>(pcm->data.size()), pcm->sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &s.buffer);
-      return kNoSound;
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(), [h](const auto& q) { return q.first == h; });
+    if (queued != queue_.end()) {
+      // Not started yet: decode it now rather than wait for the tracks ahead of it.
+      queue_.erase(queued);
+      lock.unlock();
+      pcm = decodeOggFile(s.pendingPath);
+    } else {
+      done_.wait(lock, [&] { return decoded_.count(h) != 0; });
+      pcm = std::move(decoded_[h]);
+      decoded_.erase(h);
     }
   }
-  sounds_.push_back(s);
-  return static_cast<SoundHandle>(sounds_.size() - 1);
+  s.pendingPath.clear();
+  if (pcm) upload(s, *pcm);
 }
 
 void OpenAlAudio::play(int channel, SoundHandle sound) {
@@ -156,6 +215,11 @@ void OpenAlAudio::play(int channel, SoundHandle sound) {
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcef(src, AL_PITCH, 1.0f);
   if (sound < 0 || sound >= static_cast<int>(sounds_.size())) {
+    alSourcei(src, AL_BUFFER, 0);
+    return;
+  }
+  finishDecoding(sound);
+  if (!sounds_[sound].buffer) {
     alSourcei(src, AL_BUFFER, 0);
     return;
   }
