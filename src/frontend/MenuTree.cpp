@@ -193,6 +193,14 @@ void MenuBook::build(GameContext& ctx) {
   }
   if (current_ == MenuId::None || !has(current_)) current_ = ids_.empty() ? MenuId::None : ids_.front();
   itemsDirty_ = true;
+  traceLayout(ctx);
+}
+
+void MenuBook::traceLayout(GameContext& ctx) {
+  if (!ctx.trace().active()) return;
+  JsonObject all;
+  for (MenuId id : ids_) all.setRaw(menuDef(id).name, menuItemsJson(ctx, menu(id)));
+  ctx.trace().event("menuLayout", JsonObject().setRaw("menus", all.str()));
 }
 
 stringMenu& MenuBook::menu(MenuId id) { return *menus_.at(id); }
@@ -211,11 +219,13 @@ void MenuBook::relayoutAll(GameContext& ctx) {
     m.shiftDown(shiftAtRefresh(ctx, menuDef(id).shift));
   }
   itemsDirty_ = true;
+  traceLayout(ctx);
 }
 
 void MenuBook::revealAll(GameContext& ctx) {
   for (MenuId id : ids_) menu(id).reveal(ctx);
   itemsDirty_ = true;
+  traceLayout(ctx);
 }
 
 void MenuBook::setTurboLabels(const std::string& label) {

@@ -121,6 +121,8 @@ class MenuBook {
   // Trace fields of this frame: menu, hover and, when the menu changed or was laid out, its items.
   void traceFrame(GameContext& ctx);
   void markLayoutChanged() { itemsDirty_ = true; }
+  // Every menu's items at once, as a trace event, so tests know where everything is before it shows.
+  void traceLayout(GameContext& ctx);
 
   // Requests for the owner, read after the step.
   bool quitRequested = false;
