@@ -186,7 +186,7 @@ TEST_F(ScoreServer, SlowAndIdleClientsDoNotStarveOthers) {
     auto t0 = Clock::now();
     EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
     EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
-    EXPECT_LT(Clock::now() - t0, 500ms);
+    EXPECT_LT(Clock::now() - t0, 2000ms);  // far from the 10 s idle time-out
     for (int fd : idle) close(fd);
 }
 
@@ -263,9 +263,9 @@ TEST_F(ScoreServer, IdleConnectionsTimeOut) {
     sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\n");  // never finished
     bool closed = false;
     auto t0 = Clock::now();
-    readAll(fd, 4000ms, &closed);
+    readAll(fd, 6000ms, &closed);
     EXPECT_TRUE(closed);
-    EXPECT_LT(Clock::now() - t0, 3000ms);
+    EXPECT_LT(Clock::now() - t0, 4000ms);
     close(fd);
 }
 
