@@ -28,7 +28,8 @@ class Session:
         self.settings_text = settings_text  # every replay starts from this settings file (None: none)
 
     # --- replays ---
-    def run(self, frames, screenshot=None):
+    def run(self, frames, screenshot=None, closes=False):
+        """closes: the script closes the window before `frames` frames."""
         shutil.rmtree("Data", ignore_errors=True)
         if self.settings_text is not None:
             os.makedirs("Data")
@@ -50,7 +51,7 @@ class Session:
             fail("game exited with %d (see game.log)" % result.returncode)
         with open("trace.jsonl") as f:
             self.trace = [json.loads(line) for line in f if line.strip()]
-        if len(self.trace) != frames:
+        if len(self.trace) != frames and not (closes and len(self.trace) < frames):
             fail("trace has %d frames, expected %d" % (len(self.trace), frames))
         return self.trace
 
@@ -77,9 +78,14 @@ class Session:
         return found
 
     def item_centre(self, menu, text):
-        match = [i for i in self.items(menu) if i["text"] == text and not i["hidden"]]
+        """text: the item's label as laid out, or its position (1-based) when labels change."""
+        items = self.items(menu)
+        if isinstance(text, int):
+            match = [items[text - 1]]
+        else:
+            match = [i for i in items if i["text"] == text and not i["hidden"]]
         if not match:
-            fail("no item %r on %s: %s" % (text, menu, [i["text"] for i in self.items(menu)]))
+            fail("no item %r on %s: %s" % (text, menu, [i["text"] for i in items]))
         i = match[0]
         return int(i["x"] + i["w"] / 2), int(i["y"] + i["h"] / 2)
 
@@ -134,12 +140,15 @@ class Session:
 
     def navigate(self, path, start):
         """Clicks through (menu, item) pairs, each a few frames after the last; returns the frame
-        after the last click. Needs the menus' layout from an earlier replay."""
+        after the last click. A step (menu, position, label) clicks a changing label by its
+        position. Needs the menus' layout from an earlier replay."""
         frame = start
         clicks = []
-        for menu, text in path:
+        for step in path:
+            menu, text = step[0], step[1]
+            label = step[2] if len(step) > 2 else text  # the label at the moment of the click
             c = self.click(menu, text, frame)
-            clicks.append((menu, text, c))
+            clicks.append((menu, label, c))
             frame = c + 3
         return frame, clicks
 
