@@ -128,11 +128,14 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       input.flushKeys();
       done = true;
     }
+    if (ctx.trace().active()) ctx.trace().frame().set("nameEntry", name);
     // Paced at 60 frames per second whatever turbo mode says.
     ctx.endFrame(true);
     gfx.clear();
   }
   submitScore(scores, tableName, name, score);
+  if (ctx.trace().active())
+    ctx.trace().event("scoreSubmitted", JsonObject().set("table", tableName).set("name", name).set("score", score));
 }
 
 }  // namespace zen

@@ -100,14 +100,18 @@ void drawScoreTable(GameContext& ctx, OnlineScores& scores, const std::string& h
   gfx.setScale(0.5f, 0.5f);
   gfx.setFont(ctx.fontMain);
   Tokenizer& table = *scores.scoreTokenizer;
+  const bool tracing = ctx.trace().active();
+  std::string rows = "[";
   for (int i = 0; table.hasMore() && i < kScoreRows; ++i) {
     gfx.drawText(heading, 10, 0);
     ScoreColumns c = cutScoreEntry(table.nextToken());
     float y = (15.0f * static_cast<float>(i) + 20.0f) * ctx.scaleY;
     gfx.drawText(c.namePart, 10, y);
     gfx.drawText(c.scorePart, 230, y);
+    if (tracing) rows += (i ? ",[" : "[") + jsonQuote(c.namePart) + "," + jsonQuote(c.scorePart) + "]";
   }
   table.rewind();
+  if (tracing) ctx.trace().frame().set("scoreHeading", heading).setRaw("scoreRows", rows + "]");
   gfx.setScale(1.0f, 1.0f);
 }
 
