@@ -2,6 +2,8 @@
 // Shared pieces of the benchmark programs: figures, timing, and a game on the headless back end.
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ class StampingGraphics : public HeadlessGraphics {
   void present() override {
     HeadlessGraphics::present();
     if (stamping) stamps.push_back(Clock::now());
+    if (onPresent) onPresent(lastFrame());
+  }
+  FontHandle loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) override {
+    FontHandle f = HeadlessGraphics::loadFont(ttfBytes, pixelSize);
+    if (f >= 0) fonts.push_back({ttfBytes, pixelSize});
+    return f;
   }
   void drawImage(ImageHandle image, float x, float y) override {
     if (!discard) HeadlessGraphics::drawImage(image, x, y);
@@ -65,6 +73,14 @@ class StampingGraphics : public HeadlessGraphics {
   bool stamping = false;
   bool discard = false;
   std::vector<Clock::time_point> stamps;
+  // Called with every presented frame's records.
+  std::function<void(const std::vector<DrawRecord>&)> onPresent;
+  // Every font loaded, in handle order (the bytes are the built-in files, which live forever).
+  struct FontSource {
+    std::span<const uint8_t> bytes;
+    int pixelSize;
+  };
+  std::vector<FontSource> fonts;
 };
 
 class StampingBackend : public Backend {

@@ -65,18 +65,14 @@ WaveTimes playWave(int wave, int frames, uint64_t seed, const std::string& dataD
 
 std::vector<double> titleLoop(int frames, uint64_t seed, const std::string& dataDir) {
   HeadlessGame hg(1024, 768, dataDir, seed);
-  AutomationOptions stop;
-  stop.maxFrames = hg.pump.frameNumber() + frames;
-  hg.pump.configure(stop, nullptr);
-  hg.gfx().stamping = true;
-  try {
-    TitleScreen title(hg.ctx);
-    title.run();
-  } catch (const ProgramExit&) {
-  }
+  hg.ctx.turboMode = 1;
   std::vector<double> us;
-  const auto& s = hg.gfx().stamps;
-  for (size_t i = 1; i < s.size(); ++i) us.push_back(std::chrono::duration<double, std::micro>(s[i] - s[i - 1]).count());
+  TitleScreen title(hg.ctx);
+  for (int f = 0; f < frames; ++f) {
+    auto s = Clock::now();
+    title.frame();
+    us.push_back(microsSince(s));
+  }
   return us;
 }
 

@@ -1,0 +1,162 @@
+#include "bench/DrawStream.h"
+
+#include <cmath>
+#include <map>
+
+#include "gameplay/NewGame.h"
+#include "shell/TitleScreen.h"
+
+namespace zen::bench {
+
+double Scene::drawsPerFrame() const {
+  double n = 0;
+  for (const auto& f : frames) n += static_cast<double>(f.size());
+  return frames.empty() ? 0 : n / static_cast<double>(frames.size());
+}
+
+double Scene::coveredMpixPerFrame() const {
+  double px = 0;
+  for (const auto& f : frames)
+    for (const DrawOp& op : f) px += std::fabs(op.w * op.scaleX * op.h * op.scaleY);
+  return frames.empty() ? 0 : px / 1e6 / static_cast<double>(frames.size());
+}
+
+namespace {
+
+// Converts the headless records of the frames it is told to keep.
+class Recorder {
+ public:
+  Recorder(HeadlessGame& hg, Scene& scene) : hg_(hg), scene_(scene) {
+    scene_.width = hg.ctx.screenWidth;
+    scene_.height = hg.ctx.screenHeight;
+    hg.gfx().onPresent = [this](const std::vector<DrawRecord>& frame) {
+      if (keeping && static_cast<int>(scene_.frames.size()) < limit) keep(frame);
+    };
+  }
+  ~Recorder() {
+    hg_.gfx().onPresent = nullptr;
+    scene_.fonts = hg_.gfx().fonts;
+  }
+  bool full() const { return static_cast<int>(scene_.frames.size()) >= limit; }
+  bool keeping = false;
+  int limit = 0;
+
+ private:
+  void keep(const std::vector<DrawRecord>& frame) {
+    std::vector<DrawOp> ops;
+    ops.reserve(frame.size());
+    for (const DrawRecord& d : frame) {
+      DrawOp op;
+      op.blend = static_cast<uint8_t>(d.state.blend);
+      op.r = d.state.r, op.g = d.state.g, op.b = d.state.b;
+      op.alpha = d.state.alpha;
+      op.scaleX = d.state.scaleX, op.scaleY = d.state.scaleY;
+      op.rotation = d.state.rotation;
+      op.x = d.x, op.y = d.y, op.w = d.w, op.h = d.h;
+      op.font = static_cast<int16_t>(d.font);
+      switch (d.kind) {
+        case DrawRecord::Kind::Image: {
+          op.kind = DrawOp::Image;
+          auto [it, added] = imageIndex_.try_emplace(d.image, static_cast<int>(scene_.imagePaths.size()));
+          if (added) scene_.imagePaths.push_back(hg_.gfx().imageName(d.image));
+          op.ref = it->second;
+          break;
+        }
+        case DrawRecord::Kind::Rect: op.kind = DrawOp::Rect; break;
+        case DrawRecord::Kind::Oval: op.kind = DrawOp::Oval; break;
+        case DrawRecord::Kind::Text: {
+          op.kind = DrawOp::Text;
+          auto [it, added] = textIndex_.try_emplace(d.text, static_cast<int>(scene_.texts.size()));
+          if (added) scene_.texts.push_back(d.text);
+          op.ref = it->second;
+          break;
+        }
+      }
+      ops.push_back(op);
+    }
+    scene_.frames.push_back(std::move(ops));
+  }
+
+  HeadlessGame& hg_;
+  Scene& scene_;
+  std::map<ImageHandle, int> imageIndex_;
+  std::map<std::string, int> textIndex_;
+};
+
+constexpr int kLeadIn = 300;
+
+Scene titleScene(const std::string& dataDir, int frames) {
+  Scene scene;
+  scene.name = "title";
+  HeadlessGame hg(1024, 768, dataDir, 11);
+  hg.ctx.turboMode = 1;
+  TitleScreen title(hg.ctx);
+  Recorder rec(hg, scene);
+  rec.limit = frames;
+  for (int f = 0; !rec.full() && f < kLeadIn + frames; ++f) {
+    rec.keeping = f >= kLeadIn;
+    title.frame();
+  }
+  return scene;
+}
+
+Scene waveScene(const std::string& dataDir, int wave, int frames) {
+  Scene scene;
+  scene.name = "wave" + std::to_string(wave);
+  HeadlessGame hg(1024, 768, dataDir, 100 + wave);
+  GameContext& ctx = hg.ctx;
+  ctx.difficulty = 3;
+  ctx.turboMode = 1;
+  auto game = newGame::Create(ctx, 1, 4);
+  game->reset(ctx);
+  game->demoMode = 1;
+  game->startWave(ctx, wave);
+  game->beginPlay(ctx);
+  Recorder rec(hg, scene);
+  rec.limit = frames;
+  for (int f = 0; !rec.full() && f < kLeadIn + frames; ++f) {
+    rec.keeping = f >= kLeadIn;
+    game->current->demoFrames = 0;
+    if (game->playFrame(ctx) >= 0) break;
+  }
+  game->endPlay();
+  return scene;
+}
+
+// A real game without input: the ship waits at the centre until it is shot down, explodes in
+// shrapnel and warps back in.
+Scene respawnScene(const std::string& dataDir, int wave, int frames) {
+  Scene scene;
+  scene.name = "respawn";
+  HeadlessGame hg(1024, 768, dataDir, 300 + wave);
+  GameContext& ctx = hg.ctx;
+  ctx.difficulty = 3;
+  ctx.turboMode = 1;
+  ctx.arcadeMode = 1;
+  auto game = newGame::Create(ctx, 1, 4);
+  game->reset(ctx);
+  game->startWave(ctx, wave);
+  game->beginPlay(ctx);
+  Recorder rec(hg, scene);
+  rec.limit = frames;
+  for (int f = 0; !rec.full() && f < 5000; ++f) {
+    if (game->playerDead) rec.keeping = true;
+    if (game->playFrame(ctx) >= 0) break;
+  }
+  game->endPlay();
+  return scene;
+}
+
+}  // namespace
+
+std::vector<Scene> recordHeavyScenes(const std::string& dataDir, int frames) {
+  std::vector<Scene> scenes;
+  scenes.push_back(titleScene(dataDir, frames));
+  scenes.push_back(waveScene(dataDir, 45, frames));
+  scenes.push_back(waveScene(dataDir, 40, frames));
+  scenes.push_back(waveScene(dataDir, 50, frames));
+  scenes.push_back(respawnScene(dataDir, 45, frames));
+  return scenes;
+}
+
+}  // namespace zen::bench

@@ -1,0 +1,259 @@
+// Rendering speed on a real window: heavy scenes recorded on the headless back end, replayed
+// unpaced through the game's renderer and through an SDL_Renderer reference, interleaved.
+//
+//   zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]
+//   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
+//   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
+//
+// Needs a display (run it under xvfb-run with a screen at least 2100 x 800: the two windows sit
+// side by side so neither hides the other).
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "bench/DrawStream.h"
+#include "bench/ReplayTargets.h"
+#include "gameplay/NewGame.h"
+#include "platform/BmpFile.h"
+#include "platform/sdl/SdlBackend.h"
+#include "shell/AssetLoader.h"
+#include "shell/TitleScreen.h"
+
+using namespace zen;
+using namespace zen::bench;
+
+namespace {
+
+struct Timing {
+  double seconds = 0, cpuMs = 0;
+  int frames = 0;
+  double fps() const { return seconds > 0 ? frames / seconds : 0; }
+  double cpuPerFrame() const { return frames ? cpuMs / frames : 0; }
+};
+
+void pump() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void playScene(ReplayTarget& t, const Scene& s, Timing* timing) {
+  t.activate();
+  const auto t0 = Clock::now();
+  const double c0 = processCpuMs();
+  for (const auto& frame : s.frames) {
+    t.drawFrame(s, frame);
+    pump();
+  }
+  if (timing) {
+    timing->seconds += microsSince(t0) / 1e6;
+    timing->cpuMs += processCpuMs() - c0;
+    timing->frames += static_cast<int>(s.frames.size());
+  }
+}
+
+// Mean absolute difference of the colour channels, in 1/255 steps; negative when unreadable.
+double meanDifference(const std::string& a, const std::string& b) {
+  auto ia = loadBmpFile(a), ib = loadBmpFile(b);
+  if (!ia || !ib || ia->width != ib->width || ia->height != ib->height) return -1;
+  double sum = 0;
+  for (size_t i = 0; i < ia->pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c) sum += std::abs(ia->pixels[i + c] - ib->pixels[i + c]);
+  return sum / (static_cast<double>(ia->pixels.size()) / 4 * 3);
+}
+
+// Full-screen additive quads of the glow image: what this machine can fill. quads 0 measures
+// the present alone.
+Scene fillScene(const std::string& dataDir, int quads, int frames) {
+  Scene s;
+  s.name = "fill";
+  const std::string blob = dataDir + "/graphics/blob.bmp";
+  auto img = loadBmpFile(blob);
+  const float bw = img ? static_cast<float>(img->width) : 32, bh = img ? static_cast<float>(img->height) : 32;
+  s.imagePaths = {blob};
+  for (int f = 0; f < frames; ++f) {
+    std::vector<DrawOp> ops;
+    for (int q = 0; q < std::max(quads, 1); ++q) {
+      DrawOp op;
+      op.kind = DrawOp::Image;
+      op.ref = 0;
+      op.blend = kBlendAdditive;
+      op.r = op.g = op.b = 8;
+      op.w = bw, op.h = bh;
+      op.x = 512, op.y = 384;
+      // Square pixels of the image cover the screen past its corners once smoothed edges fade.
+      op.scaleX = quads ? 1024 / bw * 1.02f : 1 / bw;
+      op.scaleY = quads ? 768 / bh * 1.02f : 1 / bh;
+      ops.push_back(op);
+    }
+    s.frames.push_back(std::move(ops));
+  }
+  return s;
+}
+
+int replayMain(int frames, int rounds, const std::string& screens, const std::string& json) {
+  const std::string dataDir = dataDirectory();
+  Report report;
+  auto t0 = Clock::now();
+  std::vector<Scene> scenes = recordHeavyScenes(dataDir, frames);
+  report.add("render_record_time", microsSince(t0) / 1e6, "s");
+
+  std::unique_ptr<Backend> backend = makeSdlBackend();
+  if (!backend || !backend->graphics().openDisplay(1024, 768, 0)) {
+    std::fprintf(stderr, "zentara_bench_render: cannot open a window (no display?)\n");
+    return 1;
+  }
+  backend->graphics().setTitle("zentara renderer");
+  if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowPosition(w, 0, 0);
+  GameRendererTarget game(backend->graphics());
+  auto sdl = SdlRendererTarget::create(1024, 768, 1040, 0);
+  if (!sdl) {
+    std::fprintf(stderr, "zentara_bench_render: SDL_Renderer failed: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::printf("# reference renderer: SDL_Renderer %s\n", sdl->driverName().c_str());
+  ReplayTarget* targets[2] = {&game, sdl.get()};
+
+  double minFps = 1e30, minRatio = 1e30;
+  for (const Scene& s : scenes) {
+    if (s.frames.empty()) {
+      std::fprintf(stderr, "scene %s recorded no frames\n", s.name.c_str());
+      continue;
+    }
+    const std::string p = "render_" + s.name;
+    report.add(p + "_frames", static_cast<double>(s.frames.size()), "frames");
+    report.add(p + "_draws", s.drawsPerFrame(), "draws/frame");
+    report.add(p + "_covered", s.coveredMpixPerFrame(), "Mpix/frame");
+    for (ReplayTarget* t : targets) {
+      t->activate();
+      t->prepare(s);
+      playScene(*t, s, nullptr);  // warm-up: uploads, glyphs, a full canvas
+    }
+    Timing timing[2];
+    for (int r = 0; r < rounds; ++r) {
+      // Interleaved, and each goes first in turn.
+      for (int k = 0; k < 2; ++k) {
+        const int i = (r + k) % 2;
+        playScene(*targets[i], s, &timing[i]);
+      }
+    }
+    report.add(p + "_game_fps", timing[0].fps(), "fps");
+    report.add(p + "_game_cpu", timing[0].cpuPerFrame(), "ms/frame");
+    report.add(p + "_sdl_fps", timing[1].fps(), "fps");
+    report.add(p + "_sdl_cpu", timing[1].cpuPerFrame(), "ms/frame");
+    const double ratio = timing[1].fps() > 0 ? timing[0].fps() / timing[1].fps() : 0;
+    report.add(p + "_speedup", ratio, "x");
+    minFps = std::min(minFps, timing[0].fps());
+    minRatio = std::min(minRatio, ratio);
+    if (!screens.empty()) {
+      const std::string a = screens + "/" + s.name + "-game.bmp", b = screens + "/" + s.name + "-sdl.bmp";
+      game.activate();
+      game.screenshot(a);
+      sdl->screenshot(b);
+      report.add(p + "_game_vs_sdl_diff", meanDifference(a, b), "/255");
+    }
+  }
+  report.add("render_slowest_scene_game_fps", minFps, "fps");
+  report.add("render_smallest_speedup", minRatio, "x");
+
+  // The machine's ceiling: full-screen additive quads, and the present on its own.
+  const int fillFrames = 40;
+  for (int quads : {0, 8}) {
+    Scene s = fillScene(dataDir, quads, fillFrames);
+    Timing timing[2];
+    for (ReplayTarget* t : targets) {
+      t->activate();
+      t->prepare(s);
+      playScene(*t, s, nullptr);
+    }
+    for (int r = 0; r < rounds; ++r)
+      for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+    for (int i = 0; i < 2; ++i) {
+      const std::string who = i == 0 ? "game" : "sdl";
+      if (quads == 0) {
+        report.add("render_present_only_" + who, 1000.0 / timing[i].fps(), "ms/frame");
+      } else {
+        report.add("render_fill_" + who, quads * 1024.0 * 768.0 * timing[i].fps() / 1e6, "Mpix/s");
+      }
+    }
+  }
+  // The reference goes first, and the game's context is current again when its renderer goes.
+  sdl.reset();
+  game.activate();
+  return report.writeJson(json) ? 0 : 1;
+}
+
+// Start-up as the game does it, the title for a while, then the ten demonstration waves, all in
+// a real window with sound: the peak resident memory of all that.
+int sweepMain(int framesPerWave, const std::string& json) {
+  Report report;
+  const std::string dataDir = dataDirectory();
+  std::unique_ptr<Backend> backend = makeSdlBackend();
+  if (!backend) return 1;
+  Input input;
+  FramePump pump(*backend, input);
+  GameContext ctx(*backend, input, pump);
+  ctx.rng.seed(5);
+  ctx.settings = Settings{};
+  ctx.screenWidth = 1024, ctx.screenHeight = 768;
+  if (!ctx.gfx.openDisplay(1024, 768, 0)) return 1;
+  ctx.computeProjection();
+  ctx.computeScale();
+  loadFonts(ctx);
+  loadLogo(ctx, dataDir);
+  loadImagesAndSounds(ctx, dataDir);
+  if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
+  ctx.turboMode = 1;
+  report.add("sweep_rss_after_loading", peakRssMb(), "MB");
+  {
+    TitleScreen title(ctx);
+    for (int f = 0; f < 200; ++f) title.frame();
+    report.add("sweep_rss_after_title", peakRssMb(), "MB");
+    auto demo = newGame::Create(ctx, 1, 4);
+    demo->demoMode = 1;
+    for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
+      demo->startWave(ctx, wave);
+      demo->beginPlay(ctx);
+      for (int f = 0; f < framesPerWave; ++f)
+        if (demo->playFrame(ctx) >= 0) break;
+      demo->endPlay();
+    }
+  }
+  report.add("sweep_peak_rss", peakRssMb(), "MB");
+  return report.writeJson(json) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 120, rounds = 2, sweepFrames = 150;
+  std::string screens, json;
+  bool sweep = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (a == "--frames") frames = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--rounds") rounds = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--screens") screens = next();
+    else if (a == "--json") json = next();
+    else if (a == "--sweep") sweep = true;
+    else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--compare" && i + 2 < argc) {
+      double d = meanDifference(argv[i + 1], argv[i + 2]);
+      std::printf("%.4f\n", d);
+      return d < 0 ? 1 : 0;
+    } else {
+      std::fprintf(stderr, "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
+                           "       zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
+                           "       zentara_bench_render --compare A.bmp B.bmp\n");
+      return 2;
+    }
+  }
+  unsetenv("ZENTARA_SCORE_SERVER");
+  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, json);
+}
