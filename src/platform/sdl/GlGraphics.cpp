@@ -46,13 +46,13 @@ in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * vec4(vColour.rgb * vColour.a, vColour.a); }
+void main() { fragColour = texture(uTexture, vUv) * vColour; }
 )";
 
 const char* kSolidFragment = R"(#version 330 core
 in vec4 vColour;
 out vec4 fragColour;
-void main() { fragColour = vec4(vColour.rgb * vColour.a, vColour.a); }
+void main() { fragColour = vColour; }
 )";
 
 const char* kOvalFragment = R"(#version 330 core
@@ -63,8 +63,7 @@ void main() {
   float d = length(vLocal * 2.0 - 1.0);
   float edge = max(fwidth(d), 1e-4);
   float cover = clamp((1.0 - d) / edge + 0.5, 0.0, 1.0);
-  float a = vColour.a * cover;
-  fragColour = vec4(vColour.rgb * a, a);
+  fragColour = vColour * cover;
 }
 )";
 
@@ -278,6 +277,10 @@ std::vector<DisplayModeInfo> GlGraphics::displayModes() {
     if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
     out.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
   }
+  // Some X servers list no modes at times; the desktop's own mode is always there.
+  SDL_DisplayMode desktop;
+  if (out.empty() && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
+    out.push_back({desktop.w, desktop.h, static_cast<int>(SDL_BITSPERPIXEL(desktop.format)), desktop.refresh_rate});
   return out;
 }
 
@@ -457,6 +460,12 @@ void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q) {
 
 namespace {
 
+// The tint, premultiplied by alpha like every texel (so the shader does one multiply).
+void tint(GlGraphics::Quad& q, const DrawState& s, float a) {
+  const float k = a / 255.0f;
+  q.r = s.r * k, q.g = s.g * k, q.b = s.b * k, q.a = a;
+}
+
 // False when nothing of the quad can reach the canvas or it would add nothing to it.
 bool visible(float px, float py, float ox, float oy, float w, float h, float cs, float sn, int cw, int ch) {
   float x0, x1, y0, y1;
@@ -487,7 +496,7 @@ void GlGraphics::drawImage(ImageHandle image, float x, float y) {
   rotationOf(s.rotation, &q.cs, &q.sn);
   if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
   q.u0 = im.u0, q.v0 = im.v0, q.u1 = im.u1, q.v1 = im.v1;
-  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  tint(q, s, a);
   submit(Shader::Sprite, im.texture, q);
 }
 
@@ -502,7 +511,7 @@ void GlGraphics::fillRect(float x, float y, float w, float h) {
   rotationOf(s.rotation, &q.cs, &q.sn);
   if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
   q.u0 = white_.u0, q.v0 = white_.v0, q.u1 = white_.u1, q.v1 = white_.v1;
-  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  tint(q, s, a);
   if (std::fabs(q.w * q.h) >= kSolidRectArea)
     submit(Shader::Solid, 0, q);
   else
@@ -520,14 +529,14 @@ void GlGraphics::fillOval(float x, float y, float w, float h) {
   rotationOf(s.rotation, &q.cs, &q.sn);
   if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
   q.u0 = q.v0 = q.u1 = q.v1 = 0;
-  q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+  tint(q, s, a);
   submit(Shader::Oval, 0, q);
 }
 
 void GlGraphics::applyBlend(int blend) {
   if (blend == boundBlend_) return;
-  // Colours are premultiplied by alpha: source alpha weighting happens in the shader, so
-  // filtered edges fade out instead of darkening twice.
+  // Colours are premultiplied by alpha (texels and tints alike), so filtered edges fade out
+  // instead of darkening twice.
   if (blend == kBlendAdditive)
     glBlendFunc(GL_ONE, GL_ONE);
   else
@@ -647,7 +656,7 @@ void GlGraphics::drawText(std::string_view text, float x, float y) {
       q.cs = cs, q.sn = sn;
       if (visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) {
         q.u0 = g.u0, q.v0 = g.v0, q.u1 = g.u1, q.v1 = g.v1;
-        q.r = s.r / 255.0f, q.g = s.g / 255.0f, q.b = s.b / 255.0f, q.a = a;
+        tint(q, s, a);
         submit(Shader::Sprite, g.texture, q);
       }
     }

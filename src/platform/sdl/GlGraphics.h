@@ -74,17 +74,19 @@ class GlGraphics : public Graphics {
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 
- private:
-  GlGraphics() = default;
-  bool initGl();
-
+ public:
   // One quad: pivot, corner offset from the pivot, size, rotation, texture rectangle, colour.
   struct Quad {
     float px, py, ox, oy;
     float w, h, cs, sn;
     float u0, v0, u1, v1;
-    float r, g, b, a;
+    float r, g, b, a;  // premultiplied by a
   };
+
+ private:
+  GlGraphics() = default;
+  bool initGl();
+
   enum class Shader { Sprite, Solid, Oval, Count };
   struct Texture {
     GLuint id = 0;
