@@ -37,6 +37,8 @@ int pauseMenu(GameContext& ctx) {
   };
   for (;;) {
     if (ctx.input.keyHit(kEscape) > 0) leave = true;
+    // Already paused: focus lost now must not pause the game again the moment it resumes.
+    ctx.input.takePauseRequest();
     g.resetDrawState();
     // The grabbed image has its handle at the centre; this puts its corner at (0, 0).
     g.drawImage(picture.image, g.imageWidth(picture.image) / 2.0f, g.imageHeight(picture.image) / 2.0f);

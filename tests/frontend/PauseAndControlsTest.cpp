@@ -38,6 +38,14 @@ TEST(PauseMenu, EscapeLeavesAtOnceWithoutWritingTheSettings) {
   EXPECT_EQ(f.pump.frameNumber(), 4);
 }
 
+TEST(PauseMenu, FocusLostWhilePausedDoesNotPauseTheResumedGame) {
+  PauseFixture f;
+  f.input.requestPause();  // pending while the menu runs (the window lost its focus)
+  f.script("3 key 27\n");
+  pauseMenu(f.ctx);
+  EXPECT_FALSE(f.input.takePauseRequest());
+}
+
 TEST(PauseMenu, ExitToMenuWritesTheSettingsStopsTheMusicAndEndsTheGame) {
   PauseFixture f;
   f.audio().play(0, f.ctx.sounds[static_cast<int>(Snd::Music)]);
