@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# An Arcade game played to its end in a real window, a name typed on the name-entry screen, and
+# the name and score found on the scores menu's Arcade table, served by the real score server
+# on loopback.
+. "$ZENTARA_TESTS/lib.sh"
+: "${ZENTARA_SCORED:?}"
+
+password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+ZENTARA_SCORE_PASSWORD=$password "$ZENTARA_SCORED" --listen 127.0.0.1:0 --db "$PWD/scores.db" \
+  --rate-limit 0 --access-log "$PWD/access.log" >listen.txt 2>scored.err &
+server_pid=$!
+trap 'kill -TERM $server_pid 2>/dev/null; wait $server_pid 2>/dev/null' EXIT
+port=
+for _ in $(seq 100); do
+  read -r _ address 2>/dev/null <listen.txt && port=${address##*:} && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the score server did not start: $(cat scored.err)"
+export ZENTARA_SCORE_SERVER=127.0.0.1:$port ZENTARA_SCORE_PASSWORD=$password
+
+xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
+from frontend_driver import Session, fail
+
+s = Session()
+s.run(3)
+after, clicks = s.navigate([("mainMenu", "Play"), ("modeMenu", "Arcade"), ("arcadeMenu", "Play")], 5)
+play = clicks[-1][2]
+escape = s.key(27, play + 250)
+s.run(escape + 30)
+exit_click = s.click("pauseMainMenu", "Exit To Menu", escape + 20)
+s.run(exit_click + 220)
+
+# Where the name entry starts (after the game-over sequence); type there, a few frames apart.
+entry = next((l["frame"] for l in s.trace if "nameEntry" in l), None)
+if entry is None:
+    fail("no name entry after the game")
+for k, ch in enumerate("Zed"):
+    s.events.append((entry + 3 + 4 * k, "type " + ch))
+done = s.key(13, entry + 20)
+s.run(done + 20)
+names = [l["nameEntry"] for l in s.trace if "nameEntry" in l]
+if names[-1] != "Zed":
+    fail("name entry ended with %r" % names[-1])
+submitted = s.events_of("scoreSubmitted", entry)
+if not submitted:
+    fail("no submission after the name entry")
+score = submitted[0][1]["score"]
+if submitted[0][1]["table"] != "ZTarcade7" or submitted[0][1]["name"] != "Zed":
+    fail("submitted %s" % submitted[0][1])
+if s.screen_at(-1) != ("title", "arcadeMenu"):
+    fail("after the name entry: %s" % (s.screen_at(-1),))
+
+# Back to the main menu, then the scores menu's Arcade table.
+after, clicks = s.navigate([("arcadeMenu", "Back"), ("modeMenu", "Back"), ("mainMenu", "Scores"),
+                            ("scoresMenu", "Arcade")], done + 25)
+s.run(after + 10, screenshot="scores.png")
+s.expect_click("scoresMenu", "Arcade", clicks[-1][2])
+rows = s.trace[-1].get("scoreRows")
+if not rows:
+    fail("the scores menu shows no table: %s" % s.trace[-1])
+if s.trace[-1].get("scoreHeading") != "Worlds Best Blasters":
+    fail("heading %r" % s.trace[-1].get("scoreHeading"))
+want = ["Zed ", " " * 9 + str(score)]
+if rows[0] != want:
+    fail("first row %r, wanted %r" % (rows[0], want))
+print("ok: %s scored %d and is first on the Arcade table" % (names[-1], score))
+PY
+[ -s scores.png ] || fail "no screenshot of the scores menu"
+grep -q '?\[redacted\]" 200' access.log || fail "the server saw no stored submission"
+! grep -q "$ZENTARA_SCORE_PASSWORD" access.log scored.err || fail "the password reached a log"
