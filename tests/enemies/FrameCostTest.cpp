@@ -15,6 +15,14 @@ namespace {
 
 using test::Arena;
 
+// A frame's budget is a millisecond in an optimised build. Unoptimised or sanitised builds run many
+// times slower, so there the check only catches a gross regression.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kBudgetMicros = 1000;
+#else
+constexpr double kBudgetMicros = 20000;
+#endif
+
 struct Cost {
   size_t enemies = 0;
   double medianMicros = 0, p99Micros = 0, worstMicros = 0;
@@ -30,7 +38,7 @@ double threadMicros() {
 
 // The enemy side of a game frame: every enemy updated, separated, clamped, hunting and ticking,
 // timed frame by frame from frame 150 on (all enemies moving and firing).
-Cost measureWave(int wave, int difficulty, int frames) {
+Cost measureWave(int wave, int difficulty, int frames, int firstTimed = 150) {
   Arena arena;
   arena.ctx.difficulty = difficulty;
   char name[32];
@@ -44,7 +52,7 @@ Cost measureWave(int wave, int difficulty, int frames) {
   BulletList shots;
   std::vector<double> times;
 
-  for (int f = 0; f < 150 + frames; ++f) {
+  for (int f = 0; f < firstTimed + frames; ++f) {
     arena.ctx.waveFrame = f;
     shots.clear();
     const double start = threadMicros();
@@ -60,7 +68,7 @@ Cost measureWave(int wave, int difficulty, int frames) {
       e.touchesRect(arena.ctx, px - 8, py - 8, 16, 16);
     }
     const double stop = threadMicros();
-    if (f >= 150) times.push_back(stop - start);
+    if (f >= firstTimed) times.push_back(stop - start);
   }
   std::sort(times.begin(), times.end());
   return {enemies.size(), times[times.size() / 2], times[times.size() * 99 / 100], times.back()};
@@ -74,7 +82,7 @@ TEST(FrameCost, CrowdedWavesSimulateWellUnderAMillisecond) {
     const Cost c = measureWave(n.wave, n.difficulty, 600);
     std::printf("[ cost     ] wave %d difficulty %d: %zu enemies, median %.1f us, 99%% %.1f us, worst %.1f us per frame\n",
                 n.wave, n.difficulty, c.enemies, c.medianMicros, c.p99Micros, c.worstMicros);
-    EXPECT_LT(c.medianMicros, 1000.0) << "wave " << n.wave;
+    EXPECT_LT(c.medianMicros, kBudgetMicros) << "wave " << n.wave;
   }
 
   // Every built-in wave on Insane, to find the costliest.
@@ -89,7 +97,7 @@ TEST(FrameCost, CrowdedWavesSimulateWellUnderAMillisecond) {
   }
   std::printf("[ cost     ] costliest on Insane: wave %d, %zu enemies, median %.1f us per frame\n", slowest,
               worst.enemies, worst.medianMicros);
-  EXPECT_LT(worst.medianMicros, 1000.0);
+  EXPECT_LT(worst.medianMicros, kBudgetMicros);
 }
 
 }  // namespace
