@@ -147,14 +147,54 @@ TEST_F(InputEvents, CloseButtonRequestsClose) {
   EXPECT_TRUE(input_.closeRequested());
 }
 
-TEST_F(InputEvents, NoJoysticksByDefaultAndAClockThatRuns) {
+TEST_F(InputEvents, WithoutPadsScriptedJoystickInputIsLeftAlone) {
   poll();
   EXPECT_EQ(input_.joystickCount(), 0);
-  EXPECT_EQ(input_.joyAxis(0, 0), 0.0f);
+  input_.setJoystickCount(1);
+  input_.setJoyAxis(0, 2, 0.5f);
+  input_.setJoyButton(0, 6, true);
+  poll();
+  EXPECT_EQ(input_.joystickCount(), 1);
+  EXPECT_EQ(input_.joyAxis(0, 2), 0.5f);
+  EXPECT_TRUE(input_.joyButtonDown(0, 6));
   uint64_t t0 = backend_->millis();
   SDL_Delay(20);
   EXPECT_GE(backend_->millis(), t0 + 15);
   EXPECT_FALSE(backend_->headless());
+}
+
+TEST_F(InputEvents, AGamepadPluggedInReportsSticksTriggersAndButtonsAndPausesWhenPulled) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);  // the test's own handle, to move the sticks
+  ASSERT_NE(pad, nullptr);
+  poll();
+  ASSERT_EQ(input_.joystickCount(), 1);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 16384);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  poll();
+  EXPECT_NEAR(input_.joyAxis(0, 0), 1.0f, 0.01f);   // X: left stick
+  EXPECT_NEAR(input_.joyAxis(0, 1), -1.0f, 0.01f);  // Y
+  EXPECT_NEAR(input_.joyAxis(0, 2), 0.5f, 0.01f);   // Z: right stick
+  EXPECT_NEAR(input_.joyAxis(0, 3), 0.0f, 0.01f);   // R
+  EXPECT_NEAR(input_.joyAxis(0, 5), 1.0f, 0.01f);   // V: right trigger
+  EXPECT_TRUE(input_.joyButtonDown(0, 7));
+  EXPECT_EQ(input_.joyButtonHit(0, 7), 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+  poll();
+  EXPECT_FALSE(input_.joyButtonDown(0, 7));
+  EXPECT_FALSE(input_.takePauseRequest());
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  poll();
+  EXPECT_EQ(input_.joystickCount(), 0);
+  EXPECT_EQ(input_.joyAxis(0, 0), 0.0f);
+  EXPECT_TRUE(input_.takePauseRequest());
 }
 
 TEST_F(InputEvents, FramesArePacedToSixtyPerSecond) {

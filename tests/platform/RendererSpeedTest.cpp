@@ -108,22 +108,32 @@ TEST(DISABLED_RendererSpeed, Figures) {
     g.setScale(1024.0f / 30, 768.0f / 30);  // the glow's bright middle stretched over the screen
     for (int i = 0; i < kLayers; ++i) g.drawImage(glow, 512, 384);
   });
-  std::printf("fill textured additive: %.1f Mpix/s (%.2f ms per full screen)\n", pix / tex.frameMs / 1000.0,
-              tex.frameMs / kLayers);
+  std::printf("fill textured additive: %.1f Mpix/s (%.2f ms per full screen), %.1f Mpix per CPU-second\n",
+              pix / tex.frameMs / 1000.0, tex.frameMs / kLayers, pix / tex.cpuMsPerFrame / 1000.0);
   auto solid = measure(*backend, g, 10, kLayers, [&] {
     g.resetDrawState();
     g.setBlend(kBlendAdditive);
     g.setAlpha(0.02f);
     for (int i = 0; i < kLayers; ++i) g.fillRect(0, 0, 1024, 768);
   });
-  std::printf("fill untextured additive: %.1f Mpix/s\n", pix / solid.frameMs / 1000.0);
+  std::printf("fill untextured additive: %.1f Mpix/s, %.1f Mpix per CPU-second\n", pix / solid.frameMs / 1000.0,
+              pix / solid.cpuMsPerFrame / 1000.0);
   auto veil = measure(*backend, g, 40, 1, [&] {
     g.resetDrawState();
     g.setColour(0, 0, 0);
     g.setAlpha(0.2f);
     g.fillRect(0, 0, 1024, 768);
   });
-  std::printf("veil-only frame: %.2f ms, present (blit + swap) %.2f ms\n", veil.frameMs, veil.presentMs);
+  std::printf("veil-only frame: %.2f ms (process CPU %.2f ms), present (blit + swap) %.2f ms\n", veil.frameMs,
+              veil.cpuMsPerFrame, veil.presentMs);
+  std::printf("load average while measuring: %s", [] {
+    static char buf[64] = "?\n";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+      if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
+      std::fclose(f);
+    }
+    return buf;
+  }());
 }
 
 }  // namespace

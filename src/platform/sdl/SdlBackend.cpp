@@ -34,6 +34,7 @@ class SdlBackend : public Backend {
     audio_ = std::make_unique<OpenAlAudio>();
     // Pads already plugged in are opened now, so the first count is right from the first frame.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+    padsChanged_ = !pads_.empty();
     SDL_StartTextInput();
     return true;
   }
@@ -67,11 +68,14 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& e, Input& input);
   void key(const SDL_KeyboardEvent& k, bool down, Input& input);
   void releaseEverything(Input& input);
-  void syncPads(Input& input, bool buttonsToo);
+  // Copies the pads' state into the input; after a plug or unplug also the count and buttons.
+  void syncPads(Input& input, bool devicesChanged);
 
   std::unique_ptr<GlGraphics> graphics_;
   std::unique_ptr<OpenAlAudio> audio_;
   std::vector<Pad> pads_;
+  int reportedPads_ = 0;       // ports the input state was last told about
+  bool padsChanged_ = false;   // pads opened at start, not yet reported
   FramePacer pacer_;
 };
 
@@ -111,32 +115,43 @@ void SdlBackend::releaseEverything(Input& input) {
   for (int b = 1; b < kMouseButtons; ++b) input.releaseMouse(b);
 }
 
-void SdlBackend::syncPads(Input& input, bool buttonsToo) {
+void SdlBackend::syncPads(Input& input, bool devicesChanged) {
   static constexpr SDL_GameControllerAxis kPadAxes[kJoyAxes] = {
       SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
       SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-  input.setJoystickCount(static_cast<int>(pads_.size()));
-  for (int port = 0; port < kMaxJoysticks; ++port) {
-    const Pad* p = port < static_cast<int>(pads_.size()) ? &pads_[port] : nullptr;
+  const int count = static_cast<int>(pads_.size());
+  // Only ports backed by a device are written, so scripted joystick input is left alone on
+  // machines without one.
+  if (devicesChanged) {
+    input.setJoystickCount(count);
+    for (int port = count; port < reportedPads_; ++port) {
+      for (int a = 0; a < kJoyAxes; ++a) input.setJoyAxis(port, a, 0);
+      for (int b = 0; b < kJoyButtons; ++b) input.setJoyButton(port, b, false);
+    }
+    reportedPads_ = count;
+  }
+  for (int port = 0; port < count; ++port) {
+    const Pad& p = pads_[port];
     for (int a = 0; a < kJoyAxes; ++a) {
       float v = 0;
-      if (p && p->controller)
-        v = axisValue(SDL_GameControllerGetAxis(p->controller, kPadAxes[a]));
-      else if (p && a < SDL_JoystickNumAxes(p->joystick))
-        v = axisValue(SDL_JoystickGetAxis(p->joystick, a));
+      if (p.controller)
+        v = axisValue(SDL_GameControllerGetAxis(p.controller, kPadAxes[a]));
+      else if (a < SDL_JoystickNumAxes(p.joystick))
+        v = axisValue(SDL_JoystickGetAxis(p.joystick, a));
       input.setJoyAxis(port, a, v);
     }
-    if (!buttonsToo) continue;
+    if (!devicesChanged) continue;
+    // Pads may have moved to another port: take their buttons as they are now.
     for (int b = 0; b < kJoyButtons; ++b) input.setJoyButton(port, b, false);
-    if (p && p->controller) {
+    if (p.controller) {
       for (int sb = 0; sb < SDL_CONTROLLER_BUTTON_MAX; ++sb) {
         int b = padButtonIndex(sb);
-        if (b >= 0 && SDL_GameControllerGetButton(p->controller, static_cast<SDL_GameControllerButton>(sb)))
+        if (b >= 0 && SDL_GameControllerGetButton(p.controller, static_cast<SDL_GameControllerButton>(sb)))
           input.setJoyButton(port, b, true);
       }
-    } else if (p) {
-      for (int b = 0; b < kJoyButtons && b < SDL_JoystickNumButtons(p->joystick); ++b)
-        if (SDL_JoystickGetButton(p->joystick, b)) input.setJoyButton(port, b, true);
+    } else {
+      for (int b = 0; b < kJoyButtons && b < SDL_JoystickNumButtons(p.joystick); ++b)
+        if (SDL_JoystickGetButton(p.joystick, b)) input.setJoyButton(port, b, true);
     }
   }
 }
@@ -187,10 +202,12 @@ void SdlBackend::handle(const SDL_Event& e, Input& input) {
         input.releaseMouse(b);
       break;
     }
-    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEADDED: {
+      const size_t before = pads_.size();
       openPad(e.jdevice.which);
-      syncPads(input, true);
+      if (pads_.size() != before) syncPads(input, true);
       break;
+    }
     case SDL_JOYDEVICEREMOVED: {
       int port = portOf(e.jdevice.which);
       if (port < 0) break;
@@ -223,7 +240,8 @@ void SdlBackend::handle(const SDL_Event& e, Input& input) {
 void SdlBackend::pollEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
-  syncPads(input, false);
+  syncPads(input, padsChanged_);
+  padsChanged_ = false;
 }
 
 void SdlBackend::waitFrameSlot() {
