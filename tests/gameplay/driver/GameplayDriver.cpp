@@ -1,0 +1,86 @@
+// Starts a game straight away, without the title screen, for end-to-end checks of the game
+// itself. Takes the game's own options plus:
+//   --wave N        start wave (default 1)
+//   --difficulty D  1 Normal, 2 Hard, 3 Insane (default 1)
+//   --scheme S      control scheme 0, 1 or 2 (default 1, keyboard only)
+//   --extend        an Extend run instead of an Arcade run
+//   --demo          a demonstration game
+//   --size WxH      display size (default 1024x768), always in a window
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/GameContext.h"
+#include "gameplay/NewGame.h"
+#include "platform/Files.h"
+#include "shell/AssetLoader.h"
+#include "shell/CommandLine.h"
+#include "shell/Runs.h"
+#ifdef ZENTARA_HAS_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+using namespace zen;
+
+int main(int argc, char** argv) {
+  int wave = 1, difficulty = 1, scheme = 1, width = 1024, height = 768;
+  bool extend = false, demo = false;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--wave" && hasValue) wave = std::atoi(argv[++i]);
+    else if (a == "--difficulty" && hasValue) difficulty = std::atoi(argv[++i]);
+    else if (a == "--scheme" && hasValue) scheme = std::atoi(argv[++i]);
+    else if (a == "--size" && hasValue) std::sscanf(argv[++i], "%dx%d", &width, &height);
+    else if (a == "--extend") extend = true;
+    else if (a == "--demo") demo = true;
+    else rest.push_back(a);
+  }
+  std::string error;
+  auto cl = parseCommandLine(rest, &error);
+  if (!cl) {
+    std::fprintf(stderr, "gameplay_driver: %s\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<Backend> backend;
+#ifdef ZENTARA_HAS_SDL
+  if (!cl->headless) backend = makeSdlBackend();
+#endif
+  if (!backend) backend = makeHeadlessBackend();
+  Input input;
+  FramePump pump(*backend, input);
+  if (!pump.configure(cl->automation, &error)) {
+    std::fprintf(stderr, "gameplay_driver: %s\n", error.c_str());
+    return 2;
+  }
+  GameContext ctx(*backend, input, pump);
+  ctx.rng.seed(cl->seed ? *cl->seed : 1);
+  ctx.settings.controlScheme = scheme;
+  ctx.difficulty = difficulty;
+  ctx.runNameEntry = [&ctx](const std::string& table, int score) {
+    JsonObject d;
+    d.set("table", table).set("score", score);
+    ctx.trace().event("nameEntry", d);
+  };
+  try {
+    ctx.screenWidth = width;
+    ctx.screenHeight = height;
+    ctx.computeProjection();
+    if (!ctx.gfx.openDisplay(width, height, 0)) return 1;
+    ctx.computeScale();
+    loadFonts(ctx);
+    loadImagesAndSounds(ctx, executableDir());
+    auto game = newGame::Create(ctx, 1, 4);
+    BackdropFrame backdrop = [&] { game->stream->frame(ctx); };
+    if (demo) runDemonstration(ctx, *game);
+    else if (extend) runExtend(ctx, *game, wave, backdrop);
+    else runArcade(ctx, *game, wave, backdrop);
+    ctx.trace().event("runEnded");
+    ctx.endFrame(true);
+  } catch (const ProgramExit&) {
+  }
+  pump.finish();
+  return 0;
+}
