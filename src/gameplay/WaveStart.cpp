@@ -68,12 +68,7 @@ void newGame::startWave(GameContext& ctx, int n) {
   warpIn(ctx);
   ctx.waveFrame = 0;
 
-  // Hand-tuned fire rates of two waves.
-  for (auto& e : enemies) {
-    if (n == 33 && e->kind == kind::fourWay) e->fireInterval = 40;
-    if (n == 33 && e->kind == kind::crawler) e->fireInterval = 30;
-    if (n == 29 && e->kind == kind::fourWay) e->fireInterval = 50;
-  }
+  applyWaveTweaks(n, enemies);  // hand-tuned fire rates of waves 29 and 33
 }
 
 void newGame::warpIn(GameContext& ctx) {

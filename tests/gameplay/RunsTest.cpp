@@ -116,6 +116,21 @@ TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
   EXPECT_EQ(game->rescuesToLaser, static_cast<int>(game->rescuables.size()) / 2 + 1);
 }
 
+TEST_F(RunsTest, WavesTwentyNineAndThirtyThreeGetTheirOwnFireRates) {
+  struct Case { int wave, kind, interval; };
+  const Case cases[] = {{33, 8, 40}, {33, 5, 30}, {29, 8, 50}};
+  for (const auto& c : cases) {
+    game->startWave(ctx, c.wave);
+    int found = 0;
+    for (const auto& e : game->enemies) {
+      if (e->kind != c.kind) continue;
+      ++found;
+      EXPECT_EQ(e->fireInterval, c.interval) << c.wave << "/" << c.kind;
+    }
+    EXPECT_GT(found, 0) << c.wave << "/" << c.kind;
+  }
+}
+
 TEST_F(RunsTest, GameStartAndGameOverAreTraced) {
   const auto path = std::filesystem::temp_directory_path() / ("zentara_runs_trace_" + std::to_string(::getpid()) + ".jsonl");
   AutomationOptions options;
