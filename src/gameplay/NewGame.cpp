@@ -83,6 +83,7 @@ void newGame::traceFrame(GameContext& ctx) const {
   f.set("rescuables", static_cast<int>(rescuables.size()));
   if (current && current->player) {
     f.set("playerX", static_cast<double>(current->player->x)).set("playerY", static_cast<double>(current->player->y));
+    f.set("playerShots", static_cast<int>(current->playerShots.size()));
   }
   f.set("playerDead", playerDead);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A wave on a real window: the ship moves where it is steered and fires, the wave fills the
-# trace, and the picture is not blank. The game is started by the gameplay driver (no menus).
+# trace, and the picture is not blank. Then, without a window, the other two control schemes.
+# The game is started by the gameplay driver (no menus).
 . "$(dirname "$0")/lib.sh"
 DRIVER="$(dirname "$ZENTARA_BIN")/gameplay_driver"
 [ -x "$DRIVER" ] || fail "no gameplay_driver beside the game"
@@ -43,3 +44,34 @@ read -r w h mean lit < <(python3 "$ZENTARA_TESTS/e2e/image_stats.py" wave.bmp)
 echo "screenshot ${w}x${h} mean=$mean lit=$lit"
 [ "$w" = 1024 ] && [ "$h" = 768 ] || fail "screenshot is ${w}x${h}"
 python3 -c "import sys; sys.exit(0 if float('$lit') > 0.005 else 1)" || fail "screenshot is blank"
+
+# Keyboard and mouse: D moves right; the ship fires from the 51st frame of the wave (frame 90).
+cat > mouse.txt <<'IN'
+40 mouse 1000 384
+60 down 68
+100 up 68
+IN
+# Joystick: the left stick moves right; no shot until the right stick is pushed (left).
+cat > stick.txt <<'IN'
+60 axis 0 0 1
+100 axis 0 0 0
+120 axis 0 2 -1
+IN
+"$DRIVER" --headless --wave 1 --scheme 0 --seed 3 --frames 200 --trace mouse.jsonl --input-script mouse.txt \
+  > mouse.log 2>&1 || fail "mouse scheme exit code $?"
+"$DRIVER" --headless --wave 1 --scheme 2 --seed 3 --frames 200 --trace stick.jsonl --input-script stick.txt \
+  > stick.log 2>&1 || fail "joystick scheme exit code $?"
+python3 - <<'PY' || fail "scheme checks"
+import json, sys
+def fail(msg):
+    print("FAIL:", msg); sys.exit(1)
+def frames(name):
+    return {l["frame"]: l for l in map(json.loads, open(name))}
+m = frames("mouse.jsonl")
+if not m[100]["playerX"] > m[60]["playerX"] + 50: fail("D did not move the ship: %s" % m[100])
+if m[89]["playerShots"] != 0 or m[90]["playerShots"] != 1: fail("mouse scheme firing: %s / %s" % (m[89], m[90]))
+j = frames("stick.jsonl")
+if not j[100]["playerX"] > j[60]["playerX"] + 50: fail("the stick did not move the ship: %s" % j[100])
+if j[115]["playerShots"] != 0: fail("fired with an idle aiming stick: %s" % j[115])
+if j[150]["playerShots"] == 0: fail("no shot with the aiming stick pushed: %s" % j[150])
+PY
