@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Merges the figures of the benchmark programs into one JSON file and checks the goals.
+
+collect.py OUT.json PART.json...   (prints one "goal_<name> 0|1 met" line per goal)
+"""
+import datetime
+import json
+import os
+import platform
+import subprocess
+import sys
+
+# name: (figure, comparison, target, unit)
+GOALS = {
+    "heavy_scene_fps": ("render_slowest_scene_game_fps", ">=", 60, "fps"),
+    "speedup_over_sdl_renderer": ("render_smallest_speedup", ">=", 3, "x"),
+    "slowest_wave_simulation": ("sim_slowest_wave_median", "<", 250, "us/frame"),
+    "startup_to_title": ("startup_to_title_median", "<", 350, "ms"),
+    "peak_rss": ("peak_rss", "<", 120, "MB"),
+}
+
+
+def main():
+    out, parts = sys.argv[1], sys.argv[2:]
+    figures = {}
+    for p in parts:
+        if os.path.exists(p):
+            with open(p) as f:
+                figures.update(json.load(f)["figures"])
+    rss = [figures[k]["value"] for k in ("sweep_peak_rss", "startup_title_peak_rss") if k in figures]
+    if rss:
+        figures["peak_rss"] = {"value": max(rss), "unit": "MB"}
+    goals = {}
+    for name, (figure, cmp, target, unit) in GOALS.items():
+        value = figures.get(figure, {}).get("value")
+        met = value is not None and (value >= target if cmp == ">=" else value < target)
+        goals[name] = {"figure": figure, "value": value, "target": f"{cmp} {target} {unit}", "met": met}
+        print(f"goal_{name} {int(met)} met")
+
+    def run(cmd):
+        try:
+            return subprocess.run(cmd, capture_output=True, text=True, check=False).stdout.strip()
+        except OSError:
+            return ""
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            cpu = next((l.split(":", 1)[1].strip() for l in f if l.startswith("model name")), "")
+    except OSError:
+        pass
+    here = os.path.dirname(os.path.abspath(__file__))
+    doc = {
+        "date": datetime.datetime.now().isoformat(timespec="seconds"),
+        "commit": run(["git", "-C", here, "rev-parse", "--short", "HEAD"]),
+        "machine": {"cpu": cpu, "cores": os.cpu_count(), "load": os.getloadavg()[0], "system": platform.platform()},
+        "goals": goals,
+        "figures": figures,
+    }
+    with open(out, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+    print(f"# figures written to {out}")
+
+
+if __name__ == "__main__":
+    main()
