@@ -3,7 +3,7 @@
 #   targets: settings wave server_request server_store (fuzz/run.sh --list prints them)
 # Builds with clang into $ZENTARA_FUZZ_BUILD (default: build-fuzz in the repository). New inputs
 # go to <build>/corpus/<target>, findings to <build>/artifacts/<target>/; the seeds in
-# fuzz/corpus/<target> are read, never written.
+# fuzz/corpus/<target> are read, never written (binary seeds are kept as hex dumps, *.hex).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -29,7 +29,16 @@ corpus=$build/corpus/$target
 artifacts=$build/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
 seeds=()
-[ -d "$here/corpus/$target" ] && seeds=("$here/corpus/$target")
+if [ -d "$here/corpus/$target" ]; then
+  seeds=("$here/corpus/$target")
+  for hex in "$here/corpus/$target"/*.hex; do
+    [ -f "$hex" ] || continue
+    mkdir -p "$build/seeds/$target"
+    python3 -c 'import sys; open(sys.argv[2], "wb").write(bytes.fromhex(open(sys.argv[1]).read()))' \
+      "$hex" "$build/seeds/$target/$(basename "$hex" .hex)"
+    seeds=("$build/seeds/$target")
+  done
+fi
 cd "$build"
 exec "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "${seeds[@]}"
