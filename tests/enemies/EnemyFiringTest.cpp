@@ -24,12 +24,16 @@ TEST(EnemyFrames, FacesAtOnceStandsStillUntil51FiresFrom101) {
     arena.ctx.waveFrame = f;
     const float x0 = e->x, y0 = e->y;
     e->update(arena.ctx, px, py, shots);
-    if (f <= 1) EXPECT_FLOAT_EQ(e->facing, toPlayer) << "frame " << f;
+    if (f <= 1) {
+      EXPECT_FLOAT_EQ(e->facing, toPlayer) << "frame " << f;
+    }
     if (f <= 50) {
       EXPECT_EQ(e->x, x0) << "frame " << f;
       EXPECT_EQ(e->y, y0) << "frame " << f;
     }
-    if (f == 51) EXPECT_NEAR(std::hypot(e->x - x0, e->y - y0), 0.5f * arena.ctx.scaleX, 1e-4);
+    if (f == 51) {
+      EXPECT_NEAR(std::hypot(e->x - x0, e->y - y0), 0.5f * arena.ctx.scaleX, 1e-4);
+    }
     if (firstShotFrame < 0 && !shots.empty()) firstShotFrame = f;
   }
   EXPECT_EQ(firstShotFrame, 101);
