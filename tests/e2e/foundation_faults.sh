@@ -11,6 +11,6 @@ check_start() {
 mkdir -p Data
 head -c 5000 /dev/urandom > Data/Settings.ZT; check_start garbage
 : > Data/Settings.ZT; check_start empty
-yes 123456789012345678901234567890 | head -n 10000 > Data/Settings.ZT; check_start long
+awk 'BEGIN { for (i = 0; i < 10000; i++) print "123456789012345678901234567890" }' > Data/Settings.ZT; check_start long
 printf '1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n1\r\n87\r\n83\r\n65\r\n68\r\n1\r\n2\r\n3\r\n4\r\n0\r\n1\r\n0\r\njoyX\r\njoyY\r\njoyZ\r\njoyR\r\n5\r\n67\r\n6\r\n1\r\n0\r\n0\r\n0\r\n' > Data/Settings.ZT
 check_start zero-size
