@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace zen {
@@ -89,6 +90,8 @@ std::optional<PcmSound> decodeOggFile(const std::string& path) {
 }
 
 OpenAlAudio::OpenAlAudio() {
+  // The game reports nothing about its sound; a machine without a sound card is normal.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   device_ = alcOpenDevice(nullptr);
   if (!device_) return;
   context_ = alcCreateContext(device_, nullptr);
