@@ -40,7 +40,7 @@ if last["score"] == 0 and last["lives"] == 4 and last["enemies"] == first["enemi
 print("start", first, "\nend", last)
 PY
 
-read -r w h mean lit < <(python3 "$ZENTARA_TESTS/e2e/image_stats.py" wave.bmp)
+read -r w h mean lit < <(python3 "$(dirname "$0")/image_stats.py" wave.bmp)
 echo "screenshot ${w}x${h} mean=$mean lit=$lit"
 [ "$w" = 1024 ] && [ "$h" = 768 ] || fail "screenshot is ${w}x${h}"
 python3 -c "import sys; sys.exit(0 if float('$lit') > 0.005 else 1)" || fail "screenshot is blank"
