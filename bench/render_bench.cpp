@@ -4,15 +4,18 @@
 //   zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
 //   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
+//   zentara_bench_render --startup-steps [--json FILE] where start-up time goes, step by step
 //
 // Needs a display (run it under xvfb-run with a screen at least 2100 x 800: the two windows sit
 // side by side so neither hides the other).
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,7 +217,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
     TitleScreen title(ctx);
     for (int f = 0; f < 200; ++f) title.frame();
     report.add("sweep_rss_after_title", peakRssMb(), "MB");
-    auto demo = newGame::Create(ctx, 1, 4);
+      auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
       demo->startWave(ctx, wave);
@@ -222,9 +225,87 @@ int sweepMain(int framesPerWave, const std::string& json) {
       for (int f = 0; f < framesPerWave; ++f)
         if (demo->playFrame(ctx) >= 0) break;
       demo->endPlay();
-    }
+        }
   }
   report.add("sweep_peak_rss", peakRssMb(), "MB");
+  return report.writeJson(json) ? 0 : 1;
+}
+
+double currentRssMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Where start-up time goes, step by step, in the order the game starts; each drawing step is
+// followed by a present, and a step drawn for the first time pays for its shader variant.
+int startupStepsMain(const std::string& json) {
+  Report report;
+  const std::string dataDir = dataDirectory();
+  auto t = Clock::now();
+  double cpu = processCpuMs();
+  // Wall time, and the CPU time of every thread of the process (steadier on a busy machine).
+  auto step = [&](const char* name) {
+    report.add(std::string("startup_step_") + name, microsSince(t) / 1000, "ms");
+    report.add(std::string("startup_step_") + name + "_cpu", processCpuMs() - cpu, "ms");
+    report.add(std::string("startup_step_") + name + "_rss", currentRssMb(), "MB");
+    t = Clock::now();
+    cpu = processCpuMs();
+  };
+  std::unique_ptr<Backend> backend = makeSdlBackend();
+  if (!backend) return 1;
+  step("backend");
+  Input input;
+  FramePump pump(*backend, input);
+  GameContext ctx(*backend, input, pump);
+  Graphics& g = ctx.gfx;
+  if (!g.openDisplay(1024, 768, 0)) return 1;
+  ctx.screenWidth = 1024, ctx.screenHeight = 768;
+  ctx.computeProjection();
+  ctx.computeScale();
+  step("open_display");
+  g.present();
+  step("first_present");
+  g.present();
+  step("second_present");
+  loadFonts(ctx);
+  step("load_fonts");
+  loadLogo(ctx, dataDir);
+  step("load_logo");
+  auto drawn = [&](const char* name, const std::function<void()>& draw) {
+    g.resetDrawState();
+    draw();
+    g.present();
+    step(name);
+  };
+  drawn("first_rect", [&] { g.fillRect(0, 0, 1024, 768); });
+  drawn("first_alpha_image", [&] { ctx.drawImage(Img::Logo, 512, 384); });
+  drawn("first_text", [&] { g.drawText("Loading...", 10, 700); });
+  drawn("same_three_again", [&] {
+    g.fillRect(0, 0, 1024, 768);
+    ctx.drawImage(Img::Logo, 512, 384);
+    g.drawText("Loading...", 10, 700);
+  });
+  loadImagesAndSounds(ctx, dataDir);
+  step("load_images_and_sounds");
+  drawn("first_additive_image", [&] {
+    g.setBlend(kBlendAdditive);
+    ctx.drawImage(Img::Blob, 100, 100);
+  });
+  drawn("first_oval", [&] { g.fillOval(10, 10, 40, 40); });
+  drawn("first_small_rect", [&] { g.fillRect(10, 10, 4, 4); });
+  {
+    TitleScreen title(ctx);
+    step("title_setup");
+    title.frame();
+    step("first_title_frame");
+    title.frame();
+    step("second_title_frame");
+  }
+  report.add("startup_step_rss", peakRssMb(), "MB");
   return report.writeJson(json) ? 0 : 1;
 }
 
@@ -233,7 +314,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json;
-  bool sweep = false;
+  bool sweep = false, steps = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -242,6 +323,7 @@ int main(int argc, char** argv) {
     else if (a == "--screens") screens = next();
     else if (a == "--json") json = next();
     else if (a == "--sweep") sweep = true;
+    else if (a == "--startup-steps") steps = true;
     else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
@@ -255,5 +337,6 @@ int main(int argc, char** argv) {
     }
   }
   unsetenv("ZENTARA_SCORE_SERVER");
+  if (steps) return startupStepsMain(json);
   return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, json);
 }

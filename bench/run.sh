@@ -42,7 +42,7 @@ else
 fi
 
 cd "$out"
-rm -f sim.json render.json sweep.json startup.json
+rm -f sim.json render.json sweep.json startup.json steps.json
 echo "# simulation (headless)"
 "$build/zentara_bench_sim" "${sim_args[@]}" --json sim.json
 echo "# rendering, start-up and memory (Xvfb, software GL, 1024x768)"
@@ -50,8 +50,11 @@ mkdir -p screens
 xvfb-run -a -s "-screen 0 2100x800x24" env LIBGL_ALWAYS_SOFTWARE=1 bash -c '
   set -e
   "$0/zentara_bench_render" '"${render_args[*]}"' --screens screens --json render.json
+  # A sound device that plays to nowhere: sounds are decoded and kept as on a machine with sound.
+  export ALSOFT_DRIVERS=null
   "$0/zentara_bench_startup" "$0/zentara" '"${startup_args[*]}"' --json startup.json
   "$0/zentara_bench_render" --sweep '"${sweep_args[*]}"' --json sweep.json
+  "$0/zentara_bench_render" --startup-steps --json steps.json
 ' "$build"
 
-python3 "$here/collect.py" "$out/bench.json" sim.json render.json startup.json sweep.json
+python3 "$here/collect.py" "$out/bench.json" sim.json render.json startup.json sweep.json steps.json
