@@ -11,9 +11,10 @@
 namespace zen {
 namespace {
 
-// Room for every image of the game on one page; larger pictures get textures of their own.
-constexpr int kPageSize = 2048;
-constexpr int kLargestAtlasImage = 1024;
+// Room for every image of the game and both fonts on one page (about a third of it is used);
+// larger pictures get textures of their own.
+constexpr int kPageSize = 1024;
+constexpr int kLargestAtlasImage = 512;
 // Rectangles at least this large skip the texture fetch (the trail veil covers the screen every
 // frame); smaller ones stay in the sprite batch with the atlas's white block.
 constexpr float kSolidRectArea = 16384.0f;
