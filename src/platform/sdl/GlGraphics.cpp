@@ -501,18 +501,25 @@ void GlGraphics::drawImage(ImageHandle image, float x, float y) {
   submit(Shader::Sprite, im.texture, q);
 }
 
-void GlGraphics::fillRect(float x, float y, float w, float h) {
-  if (!open_) return;
+// Shared set-up of rectangles and ovals: the quad at (x, y) with the current state, or false
+// when it would leave nothing on the canvas.
+bool GlGraphics::primitiveQuad(float x, float y, float w, float h, Quad* q) {
+  if (!open_) return false;
   const DrawState& s = state_;
   const float a = std::clamp(s.alpha, 0.0f, 1.0f);
-  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
+  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return false;
+  q->px = x, q->py = y, q->ox = 0, q->oy = 0;
+  q->w = w * s.scaleX, q->h = h * s.scaleY;
+  rotationOf(s.rotation, &q->cs, &q->sn);
+  if (!visible(q->px, q->py, q->ox, q->oy, q->w, q->h, q->cs, q->sn, width_, height_)) return false;
+  tint(*q, s, a);
+  return true;
+}
+
+void GlGraphics::fillRect(float x, float y, float w, float h) {
   Quad q;
-  q.px = x, q.py = y, q.ox = 0, q.oy = 0;
-  q.w = w * s.scaleX, q.h = h * s.scaleY;
-  rotationOf(s.rotation, &q.cs, &q.sn);
-  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  if (!primitiveQuad(x, y, w, h, &q)) return;
   q.u0 = white_.u0, q.v0 = white_.v0, q.u1 = white_.u1, q.v1 = white_.v1;
-  tint(q, s, a);
   if (std::fabs(q.w * q.h) >= kSolidRectArea)
     submit(Shader::Solid, 0, q);
   else
@@ -520,17 +527,9 @@ void GlGraphics::fillRect(float x, float y, float w, float h) {
 }
 
 void GlGraphics::fillOval(float x, float y, float w, float h) {
-  if (!open_) return;
-  const DrawState& s = state_;
-  const float a = std::clamp(s.alpha, 0.0f, 1.0f);
-  if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
   Quad q;
-  q.px = x, q.py = y, q.ox = 0, q.oy = 0;
-  q.w = w * s.scaleX, q.h = h * s.scaleY;
-  rotationOf(s.rotation, &q.cs, &q.sn);
-  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  if (!primitiveQuad(x, y, w, h, &q)) return;
   q.u0 = q.v0 = q.u1 = q.v1 = 0;
-  tint(q, s, a);
   submit(Shader::Oval, 0, q);
 }
 

@@ -122,6 +122,7 @@ class GlGraphics : public Graphics {
   bool addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out);
   const Glyph& glyph(Font& font, uint32_t codepoint);
   void submit(Shader shader, GLuint texture, const Quad& q);
+  bool primitiveQuad(float x, float y, float w, float h, Quad* q);
   void flush();
   void applyBlend(int blend);
   void rotationOf(float degrees, float* cs, float* sn);
