@@ -1,5 +1,6 @@
 #include "bench/DrawStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -19,6 +20,22 @@ double Scene::coveredMpixPerFrame() const {
   for (const auto& f : frames)
     for (const DrawOp& op : f) px += std::fabs(op.w * op.scaleX * op.h * op.scaleY);
   return frames.empty() ? 0 : px / 1e6 / static_cast<double>(frames.size());
+}
+
+std::vector<std::pair<std::string, double>> Scene::coveredByImage() const {
+  std::map<std::string, double> px;
+  for (const auto& f : frames) {
+    for (const DrawOp& op : f) {
+      const char* kinds[] = {"", "<rect>", "<oval>", "<text>"};
+      std::string key = op.kind == DrawOp::Image ? imagePaths[op.ref] : kinds[op.kind];
+      if (auto slash = key.find_last_of('/'); slash != std::string::npos) key = key.substr(slash + 1);
+      px[key] += std::fabs(op.w * op.scaleX * op.h * op.scaleY);
+    }
+  }
+  std::vector<std::pair<std::string, double>> out;
+  for (auto& [k, v] : px) out.emplace_back(k, frames.empty() ? 0 : v / 1e6 / static_cast<double>(frames.size()));
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return out;
 }
 
 namespace {

@@ -30,6 +30,8 @@ struct Scene {
   std::vector<std::vector<DrawOp>> frames;
   double drawsPerFrame() const;
   double coveredMpixPerFrame() const;  // image area times scale, summed (what the fill must cover)
+  // The same per image (or "<rect>", "<oval>", "<text>"), largest first: what the area is made of.
+  std::vector<std::pair<std::string, double>> coveredByImage() const;
 };
 
 // The heavy scenes: the title screen; waves 45, 40 and 50 (with the big boss) on Insane as

@@ -2,6 +2,11 @@
 // unpaced through the game's renderer and through an SDL_Renderer reference, interleaved.
 //
 //   zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]
+//                        [--only game|sdl|none]      time one renderer only (for profiling);
+//                                                    none: what the scenes draw, no window
+//                        [--scenes title,wave45,...] only these scenes
+//                        [--split]                   also the game renderer's cost of the star-field
+//                                                    glows, the darkening veil, and of nothing at all
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
 //   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
 //   zentara_bench_render --startup-steps [--json FILE] where start-up time goes, step by step
@@ -99,13 +104,23 @@ Scene fillScene(const std::string& dataDir, int quads, int frames) {
   return s;
 }
 
-int replayMain(int frames, int rounds, const std::string& screens, const std::string& json) {
+int replayMain(int frames, int rounds, const std::string& screens, const std::string& only,
+               const std::string& sceneFilter, bool split, const std::string& json) {
   const std::string dataDir = dataDirectory();
   Report report;
   auto t0 = Clock::now();
   std::vector<Scene> scenes = recordHeavyScenes(dataDir, frames);
   report.add("render_record_time", microsSince(t0) / 1e6, "s");
 
+  if (only == "none") {  // the scenes' make-up only
+    for (const Scene& s : scenes) {
+      std::printf("# %s: %.0f draws/frame, %.2f Mpix/frame:", s.name.c_str(), s.drawsPerFrame(), s.coveredMpixPerFrame());
+      auto parts = s.coveredByImage();
+      for (size_t i = 0; i < parts.size() && i < 8; ++i) std::printf(" %s %.2f", parts[i].first.c_str(), parts[i].second);
+      std::printf("\n");
+    }
+    return 0;
+  }
   std::unique_ptr<Backend> backend = makeSdlBackend();
   if (!backend || !backend->graphics().openDisplay(1024, 768, 0)) {
     std::fprintf(stderr, "zentara_bench_render: cannot open a window (no display?)\n");
@@ -124,6 +139,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
 
   double minFps = 1e30, minRatio = 1e30;
   for (const Scene& s : scenes) {
+    if (!sceneFilter.empty() && ("," + sceneFilter + ",").find("," + s.name + ",") == std::string::npos) continue;
     if (s.frames.empty()) {
       std::fprintf(stderr, "scene %s recorded no frames\n", s.name.c_str());
       continue;
@@ -132,6 +148,10 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     report.add(p + "_frames", static_cast<double>(s.frames.size()), "frames");
     report.add(p + "_draws", s.drawsPerFrame(), "draws/frame");
     report.add(p + "_covered", s.coveredMpixPerFrame(), "Mpix/frame");
+    std::printf("# %s covered Mpix/frame by image:", s.name.c_str());
+    auto parts = s.coveredByImage();
+    for (size_t i = 0; i < parts.size() && i < 6; ++i) std::printf(" %s %.2f", parts[i].first.c_str(), parts[i].second);
+    std::printf("\n");
     for (ReplayTarget* t : targets) {
       t->activate();
       t->prepare(s);
@@ -142,7 +162,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
       // Interleaved, and each goes first in turn.
       for (int k = 0; k < 2; ++k) {
         const int i = (r + k) % 2;
-        playScene(*targets[i], s, &timing[i]);
+        if (only.empty() || only == targets[i]->name()) playScene(*targets[i], s, &timing[i]);
       }
     }
     report.add(p + "_game_fps", timing[0].fps(), "fps");
@@ -159,6 +179,42 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
       game.screenshot(a);
       sdl->screenshot(b);
       report.add(p + "_game_vs_sdl_diff", meanDifference(a, b), "/255");
+    }
+  }
+  if (split) {
+    // What each part of a scene costs the game's renderer: the scene without it, and it alone.
+    struct Part {
+      const char* name;
+      std::function<bool(const Scene&, const DrawOp&)> is;
+    };
+    auto isBlob = [](const Scene& s, const DrawOp& op) {
+      return op.kind == DrawOp::Image && s.imagePaths[op.ref].ends_with("/blob.bmp");
+    };
+    const Part parts[] = {
+        {"glows", [&](const Scene& s, const DrawOp& op) { return isBlob(s, op) && std::fabs(op.scaleX) >= 2; }},
+        {"veil", [](const Scene&, const DrawOp& op) { return op.kind == DrawOp::Rect && op.w * op.h >= 1024 * 768 / 2; }},
+        {"everything", [](const Scene&, const DrawOp&) { return true; }},
+    };
+    for (const Scene& s : scenes) {
+      if (!sceneFilter.empty() && ("," + sceneFilter + ",").find("," + s.name + ",") == std::string::npos) continue;
+      for (const Part& part : parts) {
+        Scene without = s, alone = s;
+        for (size_t f = 0; f < s.frames.size(); ++f) {
+          without.frames[f].clear();
+          alone.frames[f].clear();
+          for (const DrawOp& op : s.frames[f]) (part.is(s, op) ? alone : without).frames[f].push_back(op);
+        }
+        Timing tw, ta;
+        game.prepare(s);
+        playScene(game, without, nullptr);
+        for (int r = 0; r < rounds; ++r) {
+          playScene(game, without, &tw);
+          playScene(game, alone, &ta);
+        }
+        const std::string p = "render_" + s.name + "_split_" + part.name;
+        if (std::string(part.name) != "everything") report.add(p + "_without", 1000 / tw.fps(), "ms/frame");
+        report.add(p + "_alone", 1000 / ta.fps(), "ms/frame");
+      }
     }
   }
   report.add("render_slowest_scene_game_fps", minFps, "fps");
@@ -313,17 +369,20 @@ int startupStepsMain(const std::string& json) {
 
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
-  std::string screens, json;
-  bool sweep = false, steps = false;
+  std::string screens, json, only, sceneFilter;
+  bool sweep = false, steps = false, split = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
     if (a == "--frames") frames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--rounds") rounds = std::max(1, std::atoi(next().c_str()));
     else if (a == "--screens") screens = next();
+    else if (a == "--only") only = next();
+    else if (a == "--scenes") sceneFilter = next();
     else if (a == "--json") json = next();
     else if (a == "--sweep") sweep = true;
     else if (a == "--startup-steps") steps = true;
+    else if (a == "--split") split = true;
     else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
@@ -338,5 +397,5 @@ int main(int argc, char** argv) {
   }
   unsetenv("ZENTARA_SCORE_SERVER");
   if (steps) return startupStepsMain(json);
-  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, json);
+  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, json);
 }
