@@ -14,6 +14,8 @@ std::shared_ptr<bullet2> bullet2::Create(const GameContext& ctx, float x, float 
   b->speed = speed * ctx.scaleX;
   b->image = image;
   b->bearing = bearing;
+  b->dirX = cosDeg(static_cast<double>(bearing) - 90);
+  b->dirY = sinDeg(static_cast<double>(bearing) - 90);
   b->fading = fading;
   b->drawScaleX = scaleX * ctx.scaleX;
   b->drawScaleY = scaleY * ctx.scaleY;
@@ -27,8 +29,8 @@ int bullet2::update(const GameContext& ctx) {
   prevY = y;
   speed += acceleration;
   distance += speed;
-  x = originX + bearingDX(bearing, distance);
-  y = originY + bearingDY(bearing, distance);
+  x = originX + distance * dirX;
+  y = originY + distance * dirY;
   if (fading == 1) life -= 1;
   return (x < -10 || x > ctx.screenWidth + 10 || y < -10 || y > ctx.screenHeight + 10) ? 1 : 0;
 }

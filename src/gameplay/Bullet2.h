@@ -23,6 +23,7 @@ class bullet2 {
   int red = 255, green = 255, blue = 255;
   float acceleration = 0;
   float prevX = 0, prevY = 0;
+  float dirX = 0, dirY = -1;  // unit step along bearing
 
   // The two ignored reals of the original call are kept so call sites read like the design.
   static std::shared_ptr<bullet2> Create(const GameContext& ctx, float x, float y, float speed, Img image,

@@ -156,13 +156,14 @@ void newGame::enemyShotsStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   const float sx = ctx.scaleX, sy = ctx.scaleY;
-  for (size_t i = 0; i < w.enemyShots.size();) {
-    auto b = w.enemyShots[i];
+  // One pass that keeps the order: finished shots are dropped as the survivors move down.
+  BulletList& shots = w.enemyShots;
+  size_t kept = 0;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    bullet2* b = shots[i].get();
     bool removed = false;
     if (b->update(ctx) == 1) removed = true;
     if (b->life <= 0) removed = true;
-    if (removed) w.enemyShots.erase(w.enemyShots.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
     b->draw(ctx);
     if (ctx.settings.shrapnelOn == 1) {
       if (b->x > ctx.screenWidth || b->x < 0) addBurst(ctx, b->x, b->y, 5, 200, 150, 50, Img::Shrap, true);
@@ -172,7 +173,12 @@ void newGame::enemyShotsStep(GameContext& ctx) {
         rectsOverlap(b->x - 2 * sx, b->y - 2 * sy, 4 * sx, 4 * sy, p.x - 5 * sx, p.y - 5 * sy, 10 * sx, 10 * sy)) {
       death(ctx);  // the shot flies on
     }
+    if (!removed) {
+      if (kept != i) shots[kept] = std::move(shots[i]);
+      ++kept;
+    }
   }
+  shots.resize(kept);
 }
 
 }  // namespace zen
