@@ -56,13 +56,17 @@ void HeadlessGraphics::record(DrawRecord r) {
 
 void HeadlessGraphics::drawImage(ImageHandle image, float x, float y) {
   if (imageWidth(image) == 0) return;
-  DrawRecord r{.kind = DrawRecord::Kind::Image};
+  // Built in place: the busiest waves draw over ten thousand images a frame.
+  const ImageInfo& info = images_[image];
+  DrawRecord& r = current_.emplace_back();
+  r.kind = DrawRecord::Kind::Image;
   r.image = image;
   r.x = x;
   r.y = y;
-  r.w = static_cast<float>(imageWidth(image));
-  r.h = static_cast<float>(imageHeight(image));
-  record(std::move(r));
+  r.w = static_cast<float>(info.width);
+  r.h = static_cast<float>(info.height);
+  r.state = state_;
+  r.font = font_;
 }
 
 void HeadlessGraphics::fillRect(float x, float y, float w, float h) {
