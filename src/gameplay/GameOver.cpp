@@ -25,6 +25,9 @@ void newGame::gameOverSequence(GameContext& ctx) {
     ctx.endFrame(true);
     g.clear();
   }
+  // A demonstration left through the pause menu has no score of its own to submit: the mode
+  // flags and the score still belong to the last real game.
+  if (demoMode) return;
   if (ctx.arcadeMode) ctx.runNameEntry("ZTarcade7", ctx.score);
   else if (ctx.extendMode) ctx.runNameEntry("ZTextend7", ctx.score);
 }

@@ -219,6 +219,17 @@ TEST_F(FlowTest, ExitToMenuEndsTheGameThroughGameOver) {
   EXPECT_EQ(nameEntries[0].first, "ZTarcade7");
 }
 
+TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
+  pauseAnswer = 1;
+  game->demoMode = 1;
+  ctx.arcadeMode = 1;  // left over from the last real game
+  ctx.score = 12345;
+  bareWave(10);
+  hitKey(kVkEscape);
+  EXPECT_EQ(frames(200), 1);
+  EXPECT_TRUE(nameEntries.empty());
+}
+
 TEST_F(FlowTest, JoystickPauseButtonNeedsThirtyFramesBetweenPresses) {
   ctx.settings.controlScheme = 2;
   input.setJoystickCount(1);
