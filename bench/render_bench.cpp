@@ -347,6 +347,8 @@ int startupStepsMain(const std::string& json) {
   });
   loadImagesAndSounds(ctx, dataDir);
   step("load_images_and_sounds");
+  if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
+  step("start_music");
   drawn("first_additive_image", [&] {
     g.setBlend(kBlendAdditive);
     ctx.drawImage(Img::Blob, 100, 100);
