@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Merges the figures of the benchmark programs into one JSON file and checks the goals.
 
-collect.py OUT.json PART.json...   (prints one "goal_<name> 0|1 met" line per goal)
+collect.py [--quick] OUT.json PART.json...   (prints one "goal_<name> 0|1 met" line per goal; a quick
+run measures too little to judge them)
 """
 import datetime
 import json
@@ -21,7 +22,11 @@ GOALS = {
 
 
 def main():
-    out, parts = sys.argv[1], sys.argv[2:]
+    args = sys.argv[1:]
+    quick = args[:1] == ["--quick"]
+    if quick:
+        args = args[1:]
+    out, parts = args[0], args[1:]
     figures = {}
     for p in parts:
         if os.path.exists(p):
@@ -34,8 +39,13 @@ def main():
     for name, (figure, cmp, target, unit) in GOALS.items():
         value = figures.get(figure, {}).get("value")
         met = value is not None and (value >= target if cmp == ">=" else value < target)
+        if quick:
+            met = None
+        else:
+            print(f"goal_{name} {int(met)} met")
         goals[name] = {"figure": figure, "value": value, "target": f"{cmp} {target} {unit}", "met": met}
-        print(f"goal_{name} {int(met)} met")
+    if quick:
+        print("# quick run: too short to judge the goals")
 
     def run(cmd):
         try:
@@ -53,6 +63,7 @@ def main():
         "date": datetime.datetime.now().isoformat(timespec="seconds"),
         "commit": run(["git", "-C", here, "rev-parse", "--short", "HEAD"]),
         "machine": {"cpu": cpu, "cores": os.cpu_count(), "load": os.getloadavg()[0], "system": platform.platform()},
+        "quick": quick,
         "goals": goals,
         "figures": figures,
     }

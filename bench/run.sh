@@ -57,4 +57,6 @@ xvfb-run -a -s "-screen 0 2100x800x24" env LIBGL_ALWAYS_SOFTWARE=1 bash -c '
   "$0/zentara_bench_render" --startup-steps --json steps.json
 ' "$build"
 
-python3 "$here/collect.py" "$out/bench.json" sim.json render.json startup.json sweep.json steps.json
+quick_flag=()
+[ $quick = 1 ] && quick_flag=(--quick)
+python3 "$here/collect.py" "${quick_flag[@]}" "$out/bench.json" sim.json render.json startup.json sweep.json steps.json
