@@ -141,7 +141,8 @@ Scene waveScene(const std::string& dataDir, int wave, int frames) {
 }
 
 // A real game without input: the ship waits at the centre until it is shot down, explodes in
-// shrapnel and warps back in.
+// shrapnel and warps back in 150 frames later; the scene runs from the death to the end of the
+// warp-in (a little over twice the frames of the other scenes).
 Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   Scene scene;
   scene.name = "respawn";
@@ -155,7 +156,7 @@ Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   game->startWave(ctx, wave);
   game->beginPlay(ctx);
   Recorder rec(hg, scene);
-  rec.limit = frames;
+  rec.limit = 2 * frames + 20;
   for (int f = 0; !rec.full() && f < 5000; ++f) {
     if (game->playerDead) rec.keeping = true;
     if (game->playFrame(ctx) >= 0) break;

@@ -36,7 +36,8 @@ struct Scene {
 
 // The heavy scenes: the title screen; waves 45, 40 and 50 (with the big boss) on Insane as
 // demonstration games; the ship's death and respawn with its warp burst and shrapnel.
-// `frames` frames of each are kept, after a lead-in that fills the screen.
+// `frames` frames of each are kept, after a lead-in that fills the screen (the respawn keeps
+// 2 x frames + 20: from the death to the end of the warp-in).
 std::vector<Scene> recordHeavyScenes(const std::string& dataDir, int frames);
 
 }  // namespace zen::bench
