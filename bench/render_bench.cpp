@@ -215,6 +215,28 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
         if (std::string(part.name) != "everything") report.add(p + "_without", 1000 / tw.fps(), "ms/frame");
         report.add(p + "_alone", 1000 / ta.fps(), "ms/frame");
       }
+      // The fill cost of the glows drawn into a quarter-resolution layer: each glow covering a
+      // sixteenth of its pixels, plus one full-screen additive pass to add the layer back. A cost
+      // model only (the picture is wrong): what such a layer could save at most.
+      Scene quarter = s;
+      for (auto& frame : quarter.frames) {
+        for (DrawOp& op : frame) {
+          if (parts[0].is(s, op)) {
+            op.scaleX /= 4;
+            op.scaleY /= 4;
+          }
+        }
+        DrawOp composite;
+        composite.kind = DrawOp::Rect;
+        composite.blend = kBlendAdditive;
+        composite.r = composite.g = composite.b = 1;
+        composite.w = 1024, composite.h = 768;
+        frame.push_back(composite);
+      }
+      Timing tq;
+      playScene(game, quarter, nullptr);
+      for (int r = 0; r < rounds; ++r) playScene(game, quarter, &tq);
+      report.add("render_" + s.name + "_split_glows_quarter_model", 1000 / tq.fps(), "ms/frame");
     }
   }
   report.add("render_slowest_scene_game_fps", minFps, "fps");
@@ -222,8 +244,19 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
 
   // The machine's ceiling: full-screen additive quads, and the present on its own.
   const int fillFrames = 40;
-  for (int quads : {0, 8}) {
-    Scene s = fillScene(dataDir, quads, fillFrames);
+  // Textured (the glow image) and plain: what a texture fetch costs per pixel. Pixels per second
+  // of drawing, the present's own time (measured first) taken out.
+  double presentMs[2] = {0, 0};
+  for (int quads : {0, 8, -8}) {
+    Scene s = fillScene(dataDir, std::abs(quads), fillFrames);
+    if (quads < 0)
+      for (auto& frame : s.frames)
+        for (DrawOp& op : frame) {
+          op.kind = DrawOp::Rect;
+          op.x = op.y = -8;
+          op.w = 1040, op.h = 784;
+          op.scaleX = op.scaleY = 1;
+        }
     Timing timing[2];
     for (ReplayTarget* t : targets) {
       t->activate();
@@ -234,10 +267,13 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
       for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
     for (int i = 0; i < 2; ++i) {
       const std::string who = i == 0 ? "game" : "sdl";
+      const double frameMs = 1000.0 / timing[i].fps();
       if (quads == 0) {
-        report.add("render_present_only_" + who, 1000.0 / timing[i].fps(), "ms/frame");
+        presentMs[i] = frameMs;
+        report.add("render_present_only_" + who, frameMs, "ms/frame");
       } else {
-        report.add("render_fill_" + who, quads * 1024.0 * 768.0 * timing[i].fps() / 1e6, "Mpix/s");
+        report.add(std::string(quads > 0 ? "render_fill_" : "render_fill_plain_") + who,
+                   std::abs(quads) * 1024.0 * 768.0 / std::max(0.1, frameMs - presentMs[i]) / 1e3, "Mpix/s");
       }
     }
   }
