@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares the heavy scenes' screenshots of two benchmark runs (a renderer change must not change
 # the look):  bench/compare_screens.sh BEFORE_DIR AFTER_DIR [LIMIT]
-# The directories are bench-results/screens of two runs of bench/run.sh (copy the first away
+# The directories are bench-results/screens of two runs of bench/run.sh with the same options
+# (a --quick run records fewer frames, so its last frames differ; copy the first directory away
 # before the second run). Prints the mean difference per scene in 1/255 steps; fails when any
 # reaches LIMIT (default 2).
 set -euo pipefail
