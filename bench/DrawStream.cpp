@@ -174,6 +174,9 @@ std::vector<Scene> recordHeavyScenes(const std::string& dataDir, int frames) {
   scenes.push_back(waveScene(dataDir, 40, frames));
   scenes.push_back(waveScene(dataDir, 50, frames));
   scenes.push_back(respawnScene(dataDir, 45, frames));
+  // Not in the list of heavy scenes, but the busiest the simulation finds: a rescue wave's
+  // figures, sparkles and stars.
+  scenes.push_back(waveScene(dataDir, 21, frames));
   return scenes;
 }
 

@@ -35,7 +35,8 @@ struct Scene {
 };
 
 // The heavy scenes: the title screen; waves 45, 40 and 50 (with the big boss) on Insane as
-// demonstration games; the ship's death and respawn with its warp burst and shrapnel.
+// demonstration games; the ship's death and respawn with its warp burst and shrapnel; and, beyond
+// those, wave 21 (a rescue wave, the busiest the simulation finds).
 // `frames` frames of each are kept, after a lead-in that fills the screen (the respawn keeps
 // 2 x frames + 20: from the death to the end of the warp-in).
 std::vector<Scene> recordHeavyScenes(const std::string& dataDir, int frames);
