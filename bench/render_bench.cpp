@@ -237,6 +237,23 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
       playScene(game, quarter, nullptr);
       for (int r = 0; r < rounds; ++r) playScene(game, quarter, &tq);
       report.add("render_" + s.name + "_split_glows_quarter_model", 1000 / tq.fps(), "ms/frame");
+      // The glows as ovals of the same size: the cost of a glow computed in the shader (a
+      // radial falloff) instead of fetched from a texture. Again a cost model, not the picture.
+      Scene analytic = s;
+      for (auto& frame : analytic.frames) {
+        for (DrawOp& op : frame) {
+          if (!parts[0].is(s, op)) continue;
+          const float w = op.w * op.scaleX, h = op.h * op.scaleY;
+          op.kind = DrawOp::Oval;
+          op.x -= w / 2, op.y -= h / 2;
+          op.w = w, op.h = h;
+          op.scaleX = op.scaleY = 1;
+        }
+      }
+      Timing tn;
+      playScene(game, analytic, nullptr);
+      for (int r = 0; r < rounds; ++r) playScene(game, analytic, &tn);
+      report.add("render_" + s.name + "_split_glows_analytic_model", 1000 / tn.fps(), "ms/frame");
     }
   }
   report.add("render_slowest_scene_game_fps", minFps, "fps");
