@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -137,22 +139,54 @@ TEST(SoundDecoding, WavFormatsBecomeEightOrSixteenBitPcm) {
   }
 }
 
-TEST(SoundDecoding, OggVorbisIsDecodedWhole) {
+// Everything a stream gives, read in pieces of `piece` bytes, up to `limit` bytes.
+std::vector<int16_t> readStream(OggStream& s, size_t piece, size_t limit) {
+  std::vector<char> bytes;
+  std::vector<char> buf(piece);
+  while (bytes.size() < limit) {
+    size_t n = s.read(buf.data(), std::min(piece, limit - bytes.size()));
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf.begin(), buf.begin() + static_cast<long>(n));
+  }
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST(SoundDecoding, OggStreamGivesTheWholeFileOnce) {
   for (int channels : {1, 2}) {
     std::string path = writeOgg("t.ogg", channels, 22050, 30000);
-    auto pcm = decodeOggFile(path);
-    ASSERT_TRUE(pcm) << channels;
-    EXPECT_EQ(pcm->channels, channels);
-    EXPECT_EQ(pcm->sampleRate, 22050);
-    EXPECT_EQ(pcm->bitsPerSample, 16);
-    EXPECT_EQ(pcm->data.size(), 30000u * channels * 2);
-    int16_t peak = 0;
-    for (size_t i = 0; i + 1 < pcm->data.size(); i += 2) {
-      int16_t s;
-      std::memcpy(&s, &pcm->data[i], 2);
-      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
-    }
+    OggStream s;
+    ASSERT_TRUE(s.open(path, false)) << channels;
+    EXPECT_EQ(s.channels(), channels);
+    EXPECT_EQ(s.sampleRate(), 22050);
+    // 4099 bytes is no whole number of frames: every read still ends on a frame.
+    std::vector<int16_t> all = readStream(s, 4099, SIZE_MAX);
+    EXPECT_EQ(all.size(), 30000u * channels);
+    int peak = 0;
+    for (int16_t v : all) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_GT(peak, 8000);  // the tone, not silence
+    char more[64];
+    EXPECT_EQ(s.read(more, sizeof more), 0u);
+  }
+}
+
+TEST(SoundDecoding, LoopingOggStreamGoesOnFromTheFirstSampleWithoutAGap) {
+  for (int channels : {1, 2}) {
+    std::string path = writeOgg("loop.ogg", channels, 22050, 3000);
+    OggStream once;
+    ASSERT_TRUE(once.open(path, false));
+    const std::vector<int16_t> file = readStream(once, 8192, SIZE_MAX);
+    ASSERT_EQ(file.size(), 3000u * channels);
+    for (size_t piece : {size_t{16384}, size_t{1002}}) {  // several loops per read, several reads per loop
+      OggStream looped;
+      ASSERT_TRUE(looped.open(path, true));
+      const std::vector<int16_t> got = readStream(looped, piece, file.size() * 2 * 7 / 2);  // 3.5 passes
+      ASSERT_EQ(got.size(), file.size() * 7 / 2) << piece;
+      size_t wrong = 0;
+      for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != file[i % file.size()];
+      EXPECT_EQ(wrong, 0u) << channels << " channels, pieces of " << piece;
+    }
   }
 }
 
@@ -160,9 +194,10 @@ TEST(SoundDecoding, BrokenFilesDecodeToNothing) {
   std::string junk = (testDir() / "junk").string();
   std::ofstream(junk) << "RIFF....WAVEnope";
   EXPECT_FALSE(decodeWavFile(junk));
-  EXPECT_FALSE(decodeOggFile(junk));
+  EXPECT_FALSE(OggStream().open(junk, true));
   EXPECT_FALSE(decodeWavFile((testDir() / "missing.wav").string()));
-  EXPECT_FALSE(decodeOggFile((testDir() / "missing.ogg").string()));
+  EXPECT_FALSE(OggStream().open((testDir() / "missing.ogg").string(), true));
+  EXPECT_FALSE(OggStream().open(writeOgg("three.ogg", 3, 22050, 2000), true));  // only mono and stereo play
 }
 
 // OpenAL picks its output driver once per process, so each device case runs in a fresh one.
@@ -234,17 +269,21 @@ TEST_F(Channels, PlayPauseResumeStopAndLooping) {
         audio.stop(2);
         if (audio.isPlaying(2)) std::exit(10);
         exerciseEveryCall(audio, once);
-        // Music decodes in the background; a track asked for early is decoded on the spot.
-        SoundHandle m1 = audio.loadSound(ogg, true);
-        SoundHandle m2 = audio.loadSound(ogg, true);
-        SoundHandle m3 = audio.loadSound(ogg, true);
-        audio.play(3, m3);
-        if (!audio.isPlaying(3)) std::exit(11);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        audio.play(4, m1);
-        audio.play(5, m2);
-        if (!audio.isPlaying(4) || !audio.isPlaying(5)) std::exit(12);
-        audio.loadSound(ogg, true);  // still queued when the mixer goes away
+        // Streams outlast what is queued at the start (4 x 4096 frames, 0.74 s here) only
+        // through their refills; one that does not loop ends by itself.
+        SoundHandle once2 = audio.loadSound(ogg, false);
+        audio.play(3, loop);
+        audio.play(4, loop);
+        audio.play(5, once2);
+        audio.setRate(4, 2.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        if (!audio.isPlaying(3) || !audio.isPlaying(4)) std::exit(11);
+        if (audio.isPlaying(5)) std::exit(12);
+        audio.stop(3);
+        if (audio.isPlaying(3)) std::exit(13);
+        audio.play(4, once);  // a stream's channel takes an effect
+        if (!audio.isPlaying(4)) std::exit(14);
+        audio.play(6, loop);  // still streaming when the mixer goes away
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +17,6 @@ bool hasOggExtension(const std::string& path) {
   std::string ext = path.substr(path.size() - 4);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".ogg";
-}
-
-bool oggReadable(const std::string& path) {
-  OggVorbis_File vf;
-  if (ov_fopen(path.c_str(), &vf) != 0) return false;
-  ov_clear(&vf);
-  return true;
 }
 
 }  // namespace
@@ -61,32 +55,57 @@ std::optional<PcmSound> decodeWavFile(const std::string& path) {
   return pcm;
 }
 
-std::optional<PcmSound> decodeOggFile(const std::string& path) {
-  OggVorbis_File vf;
-  if (ov_fopen(path.c_str(), &vf) != 0) return std::nullopt;
-  const vorbis_info* info = ov_info(&vf, -1);
-  if (!info || info->channels < 1 || info->channels > 2) {
-    ov_clear(&vf);
-    return std::nullopt;
+OggStream::~OggStream() {
+  if (open_) ov_clear(&file_);
+}
+
+bool OggStream::open(const std::string& path, bool loop) {
+  if (open_) ov_clear(&file_);
+  open_ = false;
+  if (ov_fopen(path.c_str(), &file_) != 0) return false;  // the file is closed again on failure
+  const vorbis_info* info = ov_info(&file_, -1);
+  if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
+    ov_clear(&file_);
+    return false;
   }
-  PcmSound pcm;
-  pcm.channels = info->channels;
-  pcm.sampleRate = static_cast<int>(info->rate);
-  pcm.bitsPerSample = 16;
-  ogg_int64_t frames = ov_pcm_total(&vf, -1);
-  if (frames > 0) pcm.data.reserve(static_cast<size_t>(frames) * pcm.channels * 2);
+  open_ = true;
+  loop_ = loop;
+  ended_ = false;
+  sinceWrap_ = 0;
+  channels_ = info->channels;
+  sampleRate_ = static_cast<int>(info->rate);
+  return true;
+}
+
+size_t OggStream::read(char* out, size_t bytes) {
+  if (!open_ || ended_) return 0;
+  bytes -= bytes % static_cast<size_t>(channels_ * 2);
   const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  char chunk[16384];
-  int section = 0;
-  for (;;) {
-    long n = ov_read(&vf, chunk, sizeof chunk, bigEndian, 2, 1, &section);
-    if (n == OV_HOLE) continue;  // a gap in the stream: keep decoding what follows
-    if (n <= 0) break;
-    pcm.data.insert(pcm.data.end(), chunk, chunk + n);
+  size_t got = 0;
+  while (got < bytes) {
+    int section = 0;
+    const int want = static_cast<int>(std::min<size_t>(bytes - got, 65536));
+    const long n = ov_read(&file_, out + got, want, bigEndian, 2, 1, &section);
+    if (n == OV_HOLE) continue;  // a gap in the stream: carry on with what follows
+    if (n > 0) {
+      const vorbis_info* info = ov_info(&file_, section);
+      if (info && info->channels == channels_) {
+        got += static_cast<size_t>(n);
+        sinceWrap_ += static_cast<size_t>(n);
+        continue;
+      }
+      // A chained part of another layout would play as noise: it counts as the end.
+    }
+    // The end of the file, or damage that cannot be decoded past. A loop starts again from the
+    // first sample, unless a whole pass gave nothing.
+    if (loop_ && sinceWrap_ > 0 && ov_pcm_seek(&file_, 0) == 0) {
+      sinceWrap_ = 0;
+      continue;
+    }
+    ended_ = true;
+    break;
   }
-  ov_clear(&vf);
-  if (pcm.data.empty()) return std::nullopt;
-  return pcm;
+  return got;
 }
 
 OpenAlAudio::OpenAlAudio() {
@@ -114,23 +133,24 @@ OpenAlAudio::OpenAlAudio() {
 }
 
 OpenAlAudio::~OpenAlAudio() {
-  stopWorker();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
   if (!context_) return;
   alSourceStopv(kChannels, sources_.data());
+  for (int c = 0; c < kChannels; ++c) {
+    endStream(c);
+    if (streams_[c].buffers[0]) alDeleteBuffers(kStreamBuffers, streams_[c].buffers.data());
+  }
   alDeleteSources(kChannels, sources_.data());
   for (const Sound& s : sounds_)
     if (s.buffer) alDeleteBuffers(1, &s.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
-}
-
-void OpenAlAudio::stopWorker() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.clear();
-  }
-  if (worker_.joinable()) worker_.join();
 }
 
 bool OpenAlAudio::upload(Sound& s, const PcmSound& pcm) {
@@ -148,121 +168,174 @@ bool OpenAlAudio::upload(Sound& s, const PcmSound& pcm) {
 }
 
 SoundHandle OpenAlAudio::loadSound(const std::string& path, bool loop) {
-  const bool ogg = hasOggExtension(path);
-  if (ogg && !oggReadable(path)) return kNoSound;
   Sound s;
   s.loop = loop;
-  if (!ogg) {
+  if (hasOggExtension(path)) {
+    if (!OggStream().open(path, loop)) return kNoSound;
+    // Without a device nothing will be heard: the check is all that is needed.
+    if (context_) s.streamPath = path;
+  } else {
     std::optional<PcmSound> pcm = decodeWavFile(path);
     if (!pcm) return kNoSound;
-    // Without a device nothing will be heard: the decoded check is all that is needed.
     if (context_ && !upload(s, *pcm)) return kNoSound;
-    sounds_.push_back(std::move(s));
-    return static_cast<SoundHandle>(sounds_.size() - 1);
   }
-  const SoundHandle handle = static_cast<SoundHandle>(sounds_.size());
-  if (context_) s.pendingPath = path;
   sounds_.push_back(std::move(s));
-  if (!context_) return handle;
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.emplace_back(handle, path);
-  if (!workerRunning_) {
-    if (worker_.joinable()) worker_.join();  // finished: it let go of the lock before ending
-    workerRunning_ = true;
-    worker_ = std::thread([this] { decodeWorker(); });
-  }
-  return handle;
+  return static_cast<SoundHandle>(sounds_.size() - 1);
 }
 
-void OpenAlAudio::decodeWorker() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (!queue_.empty()) {
-    auto [h, path] = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
-    std::optional<PcmSound> pcm = decodeOggFile(path);
-    lock.lock();
-    decoded_[h] = std::move(pcm);
-    done_.notify_all();
-  }
-  workerRunning_ = false;
-}
-
-void OpenAlAudio::finishDecoding(SoundHandle h) {
-  Sound& s = sounds_[h];
-  if (s.pendingPath.empty()) return;
-  std::optional<PcmSound> pcm;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    auto queued = std::find_if(queue_.begin(), queue_.end(), [h](const auto& q) { return q.first == h; });
-    if (queued != queue_.end()) {
-      // Not started yet: decode it now rather than wait for the tracks ahead of it.
-      queue_.erase(queued);
-      lock.unlock();
-      pcm = decodeOggFile(s.pendingPath);
-    } else {
-      done_.wait(lock, [&] { return decoded_.count(h) != 0; });
-      pcm = std::move(decoded_[h]);
-      decoded_.erase(h);
+void OpenAlAudio::startStream(int channel, const Sound& sound) {
+  const ALuint src = sources_[channel];
+  auto ogg = std::make_unique<OggStream>();
+  if (!ogg->open(sound.streamPath, sound.loop)) return;  // gone since it was loaded: silence
+  Stream& st = streams_[channel];
+  if (!st.buffers[0]) {
+    alGetError();
+    alGenBuffers(kStreamBuffers, st.buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+      st.buffers = {};
+      return;
     }
   }
-  s.pendingPath.clear();
-  if (pcm) upload(s, *pcm);
+  st.format = ogg->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  st.ogg = std::move(ogg);
+  st.drained = st.paused = false;
+  alSourcei(src, AL_LOOPING, AL_FALSE);  // the stream loops itself
+  int queued = 0;
+  for (ALuint b : st.buffers)
+    if (queueNext(channel, b)) ++queued;
+  if (queued == 0) {
+    endStream(channel);
+    return;
+  }
+  alSourcePlay(src);
+  if (!worker_.joinable()) worker_ = std::thread([this] { streamWorker(); });
+}
+
+void OpenAlAudio::endStream(int channel) {
+  Stream& st = streams_[channel];
+  if (!st.ogg) return;
+  alSourceStop(sources_[channel]);
+  alSourcei(sources_[channel], AL_BUFFER, 0);  // lets go of every queued buffer
+  st.ogg.reset();
+  st.drained = st.paused = false;
+}
+
+bool OpenAlAudio::queueNext(int channel, ALuint buffer) {
+  Stream& st = streams_[channel];
+  if (st.drained) return false;
+  scratch_.resize(kStreamFrames * static_cast<size_t>(st.ogg->channels()) * 2);
+  const size_t n = st.ogg->read(scratch_.data(), scratch_.size());
+  if (n < scratch_.size()) st.drained = true;
+  if (n == 0) return false;
+  alBufferData(buffer, st.format, scratch_.data(), static_cast<ALsizei>(n), st.ogg->sampleRate());
+  alSourceQueueBuffers(sources_[channel], 1, &buffer);
+  return true;
+}
+
+void OpenAlAudio::refill(int channel) {
+  Stream& st = streams_[channel];
+  if (!st.ogg) return;
+  const ALuint src = sources_[channel];
+  ALint processed = 0;
+  alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    ALuint b = 0;
+    alSourceUnqueueBuffers(src, 1, &b);
+    queueNext(channel, b);
+  }
+  ALint state = 0, queued = 0;
+  alGetSourcei(src, AL_SOURCE_STATE, &state);
+  alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+  if (state != AL_STOPPED) return;
+  if (queued == 0)
+    endStream(channel);  // played to its end
+  else if (!st.paused)
+    alSourcePlay(src);  // ran dry before this refill: carry on
+}
+
+void OpenAlAudio::streamWorker() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!quit_) {
+    for (int c = 0; c < kChannels; ++c) refill(c);
+    wake_.wait_for(lock, std::chrono::milliseconds(40));
+  }
 }
 
 void OpenAlAudio::play(int channel, SoundHandle sound) {
   if (!usable(channel)) return;
-  ALuint src = sources_[channel];
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ALuint src = sources_[channel];
   alSourceStop(src);
+  endStream(channel);
+  alSourcei(src, AL_BUFFER, 0);
   // A fresh channel: full volume, normal rate.
   alSourcef(src, AL_GAIN, 1.0f);
   alSourcef(src, AL_PITCH, 1.0f);
-  if (sound < 0 || sound >= static_cast<int>(sounds_.size())) {
-    alSourcei(src, AL_BUFFER, 0);
+  if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
+  const Sound& s = sounds_[sound];
+  if (!s.streamPath.empty()) {
+    startStream(channel, s);
     return;
   }
-  finishDecoding(sound);
-  if (!sounds_[sound].buffer) {
-    alSourcei(src, AL_BUFFER, 0);
-    return;
-  }
-  alSourcei(src, AL_BUFFER, static_cast<ALint>(sounds_[sound].buffer));
-  alSourcei(src, AL_LOOPING, sounds_[sound].loop ? AL_TRUE : AL_FALSE);
+  if (!s.buffer) return;
+  alSourcei(src, AL_BUFFER, static_cast<ALint>(s.buffer));
+  alSourcei(src, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(src);
 }
 
 void OpenAlAudio::stop(int channel) {
-  if (usable(channel)) alSourceStop(sources_[channel]);
+  if (!usable(channel)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  alSourceStop(sources_[channel]);
+  endStream(channel);
 }
 
 void OpenAlAudio::pause(int channel) {
   if (!usable(channel)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   ALint state = 0;
   alGetSourcei(sources_[channel], AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) alSourcePause(sources_[channel]);
+  // A stream caught between running dry and its refill stays paused too.
+  if (streams_[channel].ogg && state != AL_INITIAL) streams_[channel].paused = true;
 }
 
 void OpenAlAudio::resume(int channel) {
   if (!usable(channel)) return;
-  ALint state = 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Stream& st = streams_[channel];
+  ALint state = 0, queued = 0;
   alGetSourcei(sources_[channel], AL_SOURCE_STATE, &state);
-  if (state == AL_PAUSED) alSourcePlay(sources_[channel]);
+  alGetSourcei(sources_[channel], AL_BUFFERS_QUEUED, &queued);
+  if (state == AL_PAUSED || (st.ogg && st.paused && state == AL_STOPPED && queued > 0))
+    alSourcePlay(sources_[channel]);
+  st.paused = false;
 }
 
 void OpenAlAudio::setVolume(int channel, float volume) {
-  if (usable(channel)) alSourcef(sources_[channel], AL_GAIN, std::max(0.0f, volume));
+  if (!usable(channel)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  alSourcef(sources_[channel], AL_GAIN, std::max(0.0f, volume));
 }
 
 void OpenAlAudio::setRate(int channel, float rate) {
+  if (!usable(channel)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   // OpenAL refuses a pitch of 0 or less; the slowest rate stands in for it.
-  if (usable(channel)) alSourcef(sources_[channel], AL_PITCH, std::max(0.001f, rate));
+  alSourcef(sources_[channel], AL_PITCH, std::max(0.001f, rate));
 }
 
 bool OpenAlAudio::isPlaying(int channel) const {
   if (!usable(channel)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
   ALint state = 0;
   alGetSourcei(sources_[channel], AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
+  if (state == AL_PLAYING) return true;
+  // A stream that ran dry is still playing: its refill starts it again.
+  const Stream& st = streams_[channel];
+  ALint queued = 0;
+  alGetSourcei(sources_[channel], AL_BUFFERS_QUEUED, &queued);
+  return st.ogg && !st.paused && state == AL_STOPPED && queued > 0;
 }
 
 }  // namespace zen
