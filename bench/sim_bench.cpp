@@ -3,6 +3,9 @@
 //
 //   zentara_bench_sim [--frames N] [--repeat R] [--json FILE] [--waves A-B]
 //   zentara_bench_sim --census WAVE     what the busiest frame of a wave draws
+//   zentara_bench_sim --digest [--waves A-B] [--frames N]
+//                                       a hash of every draw of those waves and of the title loop:
+//                                       the same before and after a speed-up, or the stream changed
 //
 // Each wave runs R times from the same seed; a frame's time is the least of its R runs, which
 // takes the other processes of the machine out of the figure (the work is identical each time).
@@ -113,11 +116,76 @@ void census(int wave, int frames, const std::string& dataDir) {
   for (const auto& [name, v] : rows) std::printf("  %-28s %6d draws %9.3f Mpix\n", name.c_str(), v.first, v.second / 1e6);
 }
 
+// FNV-1a over the fields of every record and the frame's statistics, in drawing order.
+struct StreamHash {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) { bytes(&v, sizeof v); }
+  void frame(const HeadlessGraphics& g) {
+    for (const DrawRecord& d : g.lastFrame()) {
+      value(static_cast<int>(d.kind));
+      value(d.image);
+      const std::string& text = d.text;
+      value(text.size());
+      bytes(text.data(), text.size());
+      value(d.font);
+      for (float f : {d.x, d.y, d.w, d.h, d.state.alpha, d.state.scaleX, d.state.scaleY, d.state.rotation}) value(f);
+      value(d.state.blend);
+      for (uint8_t c : {d.state.r, d.state.g, d.state.b}) value(c);
+    }
+    const RenderStats s = g.lastFrameStats();
+    value(s.sprites);
+    value(s.coveredPixels);
+  }
+};
+
+int digest(int firstWave, int lastWave, int frames, const std::string& dataDir) {
+  for (int wave = firstWave; wave <= lastWave; ++wave) {
+    HeadlessGame hg(1024, 768, dataDir, 1000 + wave);
+    GameContext& ctx = hg.ctx;
+    ctx.difficulty = 3;
+    ctx.turboMode = 1;
+    auto game = newGame::Create(ctx, 1, 4);
+    game->reset(ctx);
+    game->demoMode = 1;
+    game->startWave(ctx, wave);
+    game->beginPlay(ctx);
+    StreamHash hash;
+    int f = 0;
+    for (; f < frames; ++f) {
+      game->current->demoFrames = 0;
+      int r = game->playFrame(ctx);
+      hash.frame(hg.gfx());
+      if (r >= 0) break;
+    }
+    const size_t enemies = game->enemies.size();
+    game->endPlay();
+    // The next random number tells whether the game drew the same numbers on the way.
+    std::printf("wave %02d frames %4d draws %016llx enemies %zu score %d next random %d\n", wave, f,
+                static_cast<unsigned long long>(hash.h), enemies, ctx.score, ctx.rng.intIn(0, 1 << 30));
+  }
+  HeadlessGame hg(1024, 768, dataDir, 7);
+  hg.ctx.turboMode = 1;
+  TitleScreen title(hg.ctx);
+  StreamHash hash;
+  for (int f = 0; f < 900; ++f) {
+    title.frame();
+    hash.frame(hg.gfx());
+  }
+  std::printf("title frames  900 draws %016llx\n", static_cast<unsigned long long>(hash.h));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 600, repeat = 3, firstWave = 1, lastWave = 50;
   std::string json;
+  bool digestOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -128,18 +196,23 @@ int main(int argc, char** argv) {
       census(std::atoi(next().c_str()), frames, dataDirectory());
       return 0;
     }
+    else if (a == "--digest") digestOnly = true;
     else if (a == "--waves") {
       std::string r = next();
       firstWave = std::atoi(r.c_str());
       auto dash = r.find('-');
       lastWave = dash == std::string::npos ? firstWave : std::atoi(r.c_str() + dash + 1);
     } else {
-      std::fprintf(stderr, "usage: zentara_bench_sim [--frames N] [--repeat R] [--waves A-B] [--json FILE]\n");
+      std::fprintf(stderr,
+                   "usage: zentara_bench_sim [--frames N] [--repeat R] [--waves A-B] [--json FILE]\n"
+                   "       zentara_bench_sim --census WAVE [--frames N]\n"
+                   "       zentara_bench_sim --digest [--waves A-B] [--frames N]\n");
       return 2;
     }
   }
   unsetenv("ZENTARA_SCORE_SERVER");
   const std::string dataDir = dataDirectory();
+  if (digestOnly) return digest(firstWave, lastWave, frames, dataDir);
   Report report;
   {
     HeadlessGame probe(1024, 768, dataDir, 1);
