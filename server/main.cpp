@@ -3,7 +3,9 @@
 // One libmicrohttpd daemon (epoll, small thread pool) answers fetches from a
 // cached reply per table. Submissions are suspended and handed to a single
 // writer thread that commits whatever has queued up in one transaction
-// (synchronous=FULL) and only then resumes the waiting connections.
+// (synchronous=FULL) and only then resumes the waiting connections. The
+// cached replies follow the commits in memory; the store is read only at
+// start.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -25,8 +27,8 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,6 +41,11 @@ namespace {
 
 using namespace zscore;
 using Clock = std::chrono::steady_clock;
+
+// WAL frames (pages) that trigger a checkpoint, as SQLite's own default.
+constexpr int kCheckpointFrames = 1000;
+// Longest wait for more submissions to join a commit.
+constexpr auto kMaxGather = std::chrono::microseconds(1000);
 
 struct Options {
     std::string listen;
@@ -198,8 +205,9 @@ private:
     MHD_Result handle(MHD_Connection* con, ConnCtx* ctx, const char* method);
     MHD_Result reply(MHD_Connection* con, ConnCtx* ctx, unsigned status);
     MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table);
-    bool refreshTable(ScoreStore& store, const std::string& table);
+    void publishTable(std::size_t table);
     void writerLoop();
+    void checkpointLoop();
     void logAccess(const ConnCtx& ctx);
     int tableIndex(const std::string& table) const;
 
@@ -210,6 +218,7 @@ private:
 
     std::mutex cacheMutex_;
     std::vector<MHD_Response*> cache_;  // one reply per table
+    std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
 
     std::mutex limiterMutex_;
@@ -222,6 +231,15 @@ private:
     bool accepting_ = true;
     std::thread writer_;
     ScoreStore store_;
+
+    // A second connection checkpoints the log, so that commits never wait
+    // for one.
+    ScoreStore checkpointStore_;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointCv_;
+    bool checkpointDue_ = false;
+    bool checkpointStop_ = false;
 
     std::atomic<int> unanswered_{0};  // submissions queued but not yet sent back
     FILE* log_ = nullptr;
@@ -243,23 +261,18 @@ MHD_Response* textResponse(const std::string& body, bool close) {
     return r;
 }
 
-bool Server::refreshTable(ScoreStore& store, const std::string& table) {
+void Server::publishTable(std::size_t table) {
     std::vector<Entry> rows;
-    std::string error;
-    if (!store.top(table, kTableRows, rows, error)) {
-        std::fprintf(stderr, "zentara-scored: reading table %s failed: %s\n", table.c_str(),
-                     error.c_str());
-        return false;
-    }
+    rows.reserve(best_[table].size());
+    for (const auto& r : best_[table]) rows.push_back(r.entry);
     auto* fresh = textResponse(formatTable(rows), false);
     MHD_Response* old;
     {
         std::lock_guard lock(cacheMutex_);
-        old = cache_[static_cast<std::size_t>(tableIndex(table))];
-        cache_[static_cast<std::size_t>(tableIndex(table))] = fresh;
+        old = cache_[table];
+        cache_[table] = fresh;
     }
     if (old) MHD_destroy_response(old);  // in-flight replies hold their own reference
-    return true;
 }
 
 bool Server::start(std::string& error) {
@@ -275,11 +288,35 @@ bool Server::start(std::string& error) {
 
     if (!store_.open(opt_.db, opt_.maxDbBytes, error)) return false;
     cache_.assign(tableNames().size(), nullptr);
-    for (const auto& t : tableNames())
-        if (!refreshTable(store_, t)) {
-            error = "cannot read the database";
+    best_.assign(tableNames().size(), {});
+    for (std::size_t t = 0; t < tableNames().size(); ++t) {
+        // Read once; from here on the cache follows our own commits.
+        if (!store_.top(tableNames()[t], kTableRows, best_[t], error)) {
+            error = "cannot read the database: " + error;
             return false;
         }
+        publishTable(t);
+    }
+    if (store_.writable()) {
+        std::string ignored;
+        if (checkpointStore_.open(opt_.db, 0, ignored)) {
+            store_.moveCheckpoints([this](int frames) {
+                if (frames < kCheckpointFrames) return;
+                {
+                    std::lock_guard lock(checkpointMutex_);
+                    checkpointDue_ = true;
+                }
+                checkpointCv_.notify_one();
+                // Should the checkpointer ever fall far behind, take one here
+                // rather than let the log grow without bound.
+                if (frames >= kCheckpointFrames * 16) {
+                    std::string error;
+                    store_.checkpoint(error);
+                }
+            });
+            checkpointer_ = std::thread([this] { checkpointLoop(); });
+        }
+    }
     errors_[400] = textResponse("bad request", true);
     errors_[403] = textResponse("forbidden", true);
     errors_[404] = textResponse("not found", true);
@@ -378,6 +415,12 @@ void Server::shutdown() {
     }
     queueCv_.notify_all();
     if (writer_.joinable()) writer_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointCv_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
     // Give resumed connections a moment to send their answers.
     for (int i = 0; i < 200 && unanswered_.load() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -392,16 +435,45 @@ void Server::shutdown() {
     log_ = nullptr;
 }
 
+void Server::checkpointLoop() {
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            checkpointCv_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
+            if (checkpointStop_) return;
+            checkpointDue_ = false;
+        }
+        std::string error;
+        if (!checkpointStore_.checkpoint(error))
+            std::fprintf(stderr, "zentara-scored: checkpoint failed: %s\n", error.c_str());
+    }
+}
+
 void Server::writerLoop() {
     std::vector<Pending> batch;
     std::vector<Submission> rows;
+    std::vector<std::int64_t> ids;
+    std::vector<std::vector<Ranked>> added(tableNames().size());
+    std::size_t lastGroup = 0;  // answered by the previous commit
+    auto commitTime = std::chrono::microseconds(0);  // recent average
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
+            bool backlog = !queue_.empty();
             queueCv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
             if (queue_.empty()) {
                 accepting_ = false;
                 return;
+            }
+            // Submissions that queued during the last commit mean clients are
+            // submitting back to back. Those just answered tend to return at
+            // once; had we started without them they would wait out a whole
+            // commit, so give them a part of one to ride along with this group.
+            if (backlog && lastGroup > 0) {
+                std::size_t want = std::min(queue_.size() + lastGroup, opt_.maxBatch);
+                auto window = std::min(commitTime / 2, kMaxGather);
+                queueCv_.wait_for(lock, window,
+                                  [&] { return queue_.size() >= want || stopping_; });
             }
             batch.clear();
             while (!queue_.empty() && batch.size() < opt_.maxBatch) {
@@ -412,15 +484,26 @@ void Server::writerLoop() {
         rows.clear();
         for (auto& p : batch) rows.push_back(p.submission);
         std::string error;
-        bool ok = store_.insertBatch(rows, error);
+        auto t0 = Clock::now();
+        bool ok = store_.insertBatch(rows, ids, error);
+        auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
+        commitTime = (commitTime * 7 + took) / 8;
         if (ok) {
-            std::set<std::string> touched;
-            for (auto& r : rows) touched.insert(r.table);
-            for (auto& t : touched) refreshTable(store_, t);
+            for (auto& a : added) a.clear();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                auto t = static_cast<std::size_t>(tableIndex(rows[i].table));
+                added[t].push_back(Ranked{Entry{rows[i].name, rows[i].score}, ids[i]});
+            }
+            for (std::size_t t = 0; t < added.size(); ++t) {
+                if (added[t].empty()) continue;
+                mergeRanked(best_[t], added[t], kTableRows);
+                publishTable(t);
+            }
         } else {
             std::fprintf(stderr, "zentara-scored: storing %zu submission(s) failed: %s\n",
                          rows.size(), error.c_str());
         }
+        lastGroup = batch.size();
         for (auto& p : batch) {
             p.ctx->result.store(ok ? 200 : 503);
             MHD_resume_connection(p.conn);

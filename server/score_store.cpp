@@ -2,13 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace zscore {
 
+void mergeRanked(std::vector<Ranked>& best, const std::vector<Ranked>& added, std::size_t limit) {
+    for (const auto& r : added) {
+        if (best.size() >= limit && !ranksBefore(r, best.back())) continue;
+        best.insert(std::upper_bound(best.begin(), best.end(), r, ranksBefore), r);
+        if (best.size() > limit) best.pop_back();
+    }
+}
+
 ScoreStore::~ScoreStore() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(top_);
+    for (auto* st : {begin_, commit_, rollback_, insert_, top_}) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
 }
 
@@ -22,6 +30,14 @@ bool ScoreStore::exec(const char* sql, std::string& error) {
     return true;
 }
 
+bool ScoreStore::step(sqlite3_stmt* st, std::string& error) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
+}
+
 bool ScoreStore::open(const std::string& path, std::uint64_t maxBytes, std::string& error) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -32,8 +48,12 @@ bool ScoreStore::open(const std::string& path, std::uint64_t maxBytes, std::stri
     // A read-only file still opens; its writes fail later and are answered
     // as errors. WAL needs a writable file, so only insist on it when we can write.
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    writable_ = !readOnly;
     if (!readOnly) {
         if (!exec("PRAGMA journal_mode=WAL", error)) return false;
+        // After a checkpoint the log is reused in place; this bounds the file
+        // it leaves behind should a checkpoint ever fall far behind.
+        if (!exec("PRAGMA journal_size_limit=67108864", error)) return false;
     }
     if (!exec("PRAGMA synchronous=FULL", error)) return false;
     if (!readOnly &&
@@ -57,66 +77,105 @@ bool ScoreStore::open(const std::string& path, std::uint64_t maxBytes, std::stri
         std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
         if (!exec(sql.c_str(), error)) return false;
     }
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO scores(board, name, score, submitted_at) VALUES(?1,?2,?3,?4)",
-                           -1, &insert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_,
-                           "SELECT name, score FROM scores WHERE board=?1 "
-                           "ORDER BY score DESC, id ASC LIMIT ?2",
-                           -1, &top_, nullptr) != SQLITE_OK) {
+    auto prepare = [&](const char* sql, sqlite3_stmt** st) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) ==
+               SQLITE_OK;
+    };
+    if (!prepare("BEGIN IMMEDIATE", &begin_) || !prepare("COMMIT", &commit_) ||
+        !prepare("ROLLBACK", &rollback_) ||
+        !prepare("INSERT INTO scores(board, name, score, submitted_at) VALUES(?1,?2,?3,?4)",
+                 &insert_) ||
+        !prepare("SELECT name, score, id FROM scores WHERE board=?1 "
+                 "ORDER BY score DESC, id ASC LIMIT ?2",
+                 &top_)) {
         error = sqlite3_errmsg(db_);
         return false;
     }
     return true;
 }
 
+int ScoreStore::walHook(void* self, sqlite3*, const char*, int frames) {
+    static_cast<ScoreStore*>(self)->onWalFrames_(frames);
+    return SQLITE_OK;
+}
+
+void ScoreStore::moveCheckpoints(std::function<void(int)> onWalFrames) {
+    onWalFrames_ = std::move(onWalFrames);
+    // Replaces SQLite's automatic checkpoint, which is a wal hook too.
+    sqlite3_wal_hook(db_, &ScoreStore::walHook, this);
+}
+
+bool ScoreStore::checkpoint(std::string& error) {
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
+}
+
 bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::string& error) {
-    if (!exec("BEGIN IMMEDIATE", error)) return false;
+    std::vector<std::int64_t> ids;
+    return insertBatch(rows, ids, error);
+}
+
+bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::vector<std::int64_t>& ids,
+                             std::string& error) {
+    ids.clear();
+    if (!step(begin_, error)) return false;
     auto now = static_cast<sqlite3_int64>(std::time(nullptr));
     for (const auto& r : rows) {
-        sqlite3_reset(insert_);
         sqlite3_bind_text(insert_, 1, r.table.data(), static_cast<int>(r.table.size()),
-                          SQLITE_TRANSIENT);
+                          SQLITE_STATIC);
         sqlite3_bind_blob(insert_, 2, r.name.data(), static_cast<int>(r.name.size()),
-                          SQLITE_TRANSIENT);
+                          SQLITE_STATIC);
         sqlite3_bind_int64(insert_, 3, r.score);
         sqlite3_bind_int64(insert_, 4, now);
-        if (sqlite3_step(insert_) != SQLITE_DONE) {
-            error = sqlite3_errmsg(db_);
-            sqlite3_reset(insert_);
+        bool ok = sqlite3_step(insert_) == SQLITE_DONE;
+        if (!ok) error = sqlite3_errmsg(db_);
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        if (!ok) {
             std::string ignored;
-            exec("ROLLBACK", ignored);
+            step(rollback_, ignored);
+            ids.clear();
             return false;
         }
+        ids.push_back(sqlite3_last_insert_rowid(db_));
     }
-    sqlite3_reset(insert_);
-    if (!exec("COMMIT", error)) {
+    if (!step(commit_, error)) {
         std::string ignored;
-        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK", ignored);
+        if (!sqlite3_get_autocommit(db_)) step(rollback_, ignored);
+        ids.clear();
         return false;
     }
     return true;
+}
+
+bool ScoreStore::top(const std::string& table, std::size_t limit, std::vector<Ranked>& out,
+                     std::string& error) {
+    out.clear();
+    sqlite3_bind_text(top_, 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(top_, 2, static_cast<sqlite3_int64>(limit));
+    int rc;
+    while ((rc = sqlite3_step(top_)) == SQLITE_ROW) {
+        Ranked r;
+        auto* p = static_cast<const char*>(sqlite3_column_blob(top_, 0));
+        r.entry.name.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(top_, 0)));
+        r.entry.score = static_cast<std::int32_t>(sqlite3_column_int64(top_, 1));
+        r.id = sqlite3_column_int64(top_, 2);
+        out.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_reset(top_);
+    sqlite3_clear_bindings(top_);
+    return rc == SQLITE_DONE;
 }
 
 bool ScoreStore::top(const std::string& table, std::size_t limit, std::vector<Entry>& out,
                      std::string& error) {
+    std::vector<Ranked> ranked;
     out.clear();
-    sqlite3_reset(top_);
-    sqlite3_bind_text(top_, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(top_, 2, static_cast<sqlite3_int64>(limit));
-    int rc;
-    while ((rc = sqlite3_step(top_)) == SQLITE_ROW) {
-        Entry e;
-        auto* p = static_cast<const char*>(sqlite3_column_blob(top_, 0));
-        e.name.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(top_, 0)));
-        e.score = static_cast<std::int32_t>(sqlite3_column_int64(top_, 1));
-        out.push_back(std::move(e));
-    }
-    sqlite3_reset(top_);
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
+    if (!top(table, limit, ranked, error)) return false;
+    for (auto& r : ranked) out.push_back(std::move(r.entry));
     return true;
 }
 
