@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +227,9 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;
+    // Queue length at which the writer wants waking: 1 when idle, more while
+    // it gathers a group. Wake-ups below it would only cost a context switch.
+    std::size_t wakeAt_ = 1;
     std::deque<Pending> queue_;
     bool stopping_ = false;
     bool accepting_ = true;
@@ -460,6 +464,7 @@ void Server::writerLoop() {
         {
             std::unique_lock lock(queueMutex_);
             bool backlog = !queue_.empty();
+            wakeAt_ = 1;
             queueCv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
             if (queue_.empty()) {
                 accepting_ = false;
@@ -472,9 +477,11 @@ void Server::writerLoop() {
             if (backlog && lastGroup > 0) {
                 std::size_t want = std::min(queue_.size() + lastGroup, opt_.maxBatch);
                 auto window = std::min(commitTime / 2, kMaxGather);
+                wakeAt_ = want;
                 queueCv_.wait_for(lock, window,
                                   [&] { return queue_.size() >= want || stopping_; });
             }
+            wakeAt_ = SIZE_MAX;  // busy: it looks at the queue again when done
             batch.clear();
             while (!queue_.empty() && batch.size() < opt_.maxBatch) {
                 batch.push_back(std::move(queue_.front()));
@@ -617,6 +624,7 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     case Verdict::Accept:
         break;
     }
+    bool wake;
     {
         std::lock_guard lock(queueMutex_);
         if (!accepting_ || stopping_) return reply(con, ctx, 503);
@@ -625,8 +633,9 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
         ++unanswered_;
         MHD_suspend_connection(con);
         queue_.push_back(Pending{std::move(sub), ctx, con});
+        wake = queue_.size() >= wakeAt_;
     }
-    queueCv_.notify_one();
+    if (wake) queueCv_.notify_one();
     return MHD_YES;
 }
 
