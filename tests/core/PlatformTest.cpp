@@ -139,6 +139,34 @@ TEST_F(HeadlessFixture, DrawStateIsRecordedAndReset) {
   EXPECT_DOUBLE_EQ(g.lastFrameStats().coveredPixels, 16 * 2 * 8 * 3 + 100);
 }
 
+TEST_F(HeadlessFixture, RecordedTextOutlivesItsFrameAndClearForgetsTheArea) {
+  g.openDisplay(640, 480, 0);
+  g.setFont(g.loadFont(std::vector<uint8_t>{1}, 10));
+  std::string shown = "Score 100 and a text longer than a short string";
+  g.drawText(shown, 0, 0);
+  g.fillRect(0, 0, 5, 5);
+  std::vector<DrawRecord> kept = g.currentFrame();
+  shown = "changed";  // the record has its own copy
+  g.present();
+  g.drawText("Score 100 and a text longer than a short string", 1, 1);
+  g.drawText("other", 1, 1);
+  g.present();
+  g.clear();
+  EXPECT_EQ(kept[0].text, "Score 100 and a text longer than a short string");
+  EXPECT_EQ(kept[0].text, g.lastFrame()[0].text);
+  EXPECT_EQ(g.lastFrame()[1].text, "other");
+  EXPECT_TRUE(kept[1].text.empty());  // shapes and images have no text
+  EXPECT_EQ(std::string(kept[1].text), "");
+
+  // Covered area of the frame so far, dropped by a clear.
+  g.fillRect(0, 0, 100, 100);
+  g.clear();
+  g.fillRect(0, 0, 2, 3);
+  g.present();
+  EXPECT_EQ(g.lastFrameStats().sprites, 1);
+  EXPECT_DOUBLE_EQ(g.lastFrameStats().coveredPixels, 6);
+}
+
 TEST_F(HeadlessFixture, SoundsCutTheirChannelAndObeySoundOn) {
   ctx.sounds[static_cast<int>(Snd::Zap)] = backend.headlessAudio().addSound("zap");
   ctx.sounds[static_cast<int>(Snd::Zap2)] = backend.headlessAudio().addSound("zap2");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <type_traits>
 
 #include "platform/BmpFile.h"
 
@@ -48,33 +49,41 @@ void HeadlessGraphics::freeImage(ImageHandle image) {
   if (image >= 0 && image < static_cast<int>(images_.size())) images_[image].live = false;
 }
 
-void HeadlessGraphics::record(DrawRecord r) {
-  r.state = state_;
-  r.font = font_;
-  current_.push_back(std::move(r));
+static_assert(sizeof(DrawRecord) == 64 && std::is_trivially_copyable_v<DrawRecord>);
+
+const std::string& DrawText::noText() {
+  static const std::string none;
+  return none;
+}
+
+const std::string* HeadlessGraphics::keepText(std::string_view text) {
+  auto it = texts_.find(text);
+  if (it == texts_.end()) it = texts_.emplace(text).first;
+  return &*it;
+}
+
+// Every field is written once (no zeroing first) and the covered area is added here, so a
+// present has no pass over the frame.
+void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w,
+                              float h) {
+  current_.push_back(DrawRecord{kind, image, text, font_, x, y, w, h, state_});
+  currentCovered_ += std::fabs(w * state_.scaleX * h * state_.scaleY);
 }
 
 void HeadlessGraphics::drawImage(ImageHandle image, float x, float y) {
-  if (imageWidth(image) == 0) return;
-  // Built in place: the busiest waves draw over ten thousand images a frame.
+  if (image < 0 || image >= static_cast<int>(images_.size())) return;
   const ImageInfo& info = images_[image];
-  DrawRecord& r = current_.emplace_back();
-  r.kind = DrawRecord::Kind::Image;
-  r.image = image;
-  r.x = x;
-  r.y = y;
-  r.w = static_cast<float>(info.width);
-  r.h = static_cast<float>(info.height);
-  r.state = state_;
-  r.font = font_;
+  if (!info.live || info.width == 0) return;
+  record(DrawRecord::Kind::Image, image, DrawText{}, x, y, static_cast<float>(info.width),
+         static_cast<float>(info.height));
 }
 
 void HeadlessGraphics::fillRect(float x, float y, float w, float h) {
-  record(DrawRecord{.kind = DrawRecord::Kind::Rect, .x = x, .y = y, .w = w, .h = h});
+  record(DrawRecord::Kind::Rect, kNoImage, DrawText{}, x, y, w, h);
 }
 
 void HeadlessGraphics::fillOval(float x, float y, float w, float h) {
-  record(DrawRecord{.kind = DrawRecord::Kind::Oval, .x = x, .y = y, .w = w, .h = h});
+  record(DrawRecord::Kind::Oval, kNoImage, DrawText{}, x, y, w, h);
 }
 
 FontHandle HeadlessGraphics::loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) {
@@ -85,13 +94,8 @@ FontHandle HeadlessGraphics::loadFont(std::span<const uint8_t> ttfBytes, int pix
 
 void HeadlessGraphics::drawText(std::string_view text, float x, float y) {
   if (font_ < 0) return;
-  DrawRecord r{.kind = DrawRecord::Kind::Text};
-  r.text = text;
-  r.x = x;
-  r.y = y;
-  r.w = static_cast<float>(textWidth(text));
-  r.h = static_cast<float>(textHeight(text));
-  record(std::move(r));
+  record(DrawRecord::Kind::Text, kNoImage, DrawText{keepText(text)}, x, y, static_cast<float>(textWidth(text)),
+         static_cast<float>(textHeight(text)));
 }
 
 int HeadlessGraphics::textWidth(std::string_view text) const {
@@ -106,13 +110,17 @@ int HeadlessGraphics::textHeight(std::string_view) const {
 void HeadlessGraphics::present() {
   ++presents_;
   stats_ = {};
-  for (const DrawRecord& r : current_) {
-    ++stats_.sprites;
-    stats_.coveredPixels += std::fabs(r.w * r.state.scaleX * r.h * r.state.scaleY);
-  }
+  stats_.sprites = static_cast<int>(current_.size());
+  stats_.coveredPixels = currentCovered_;
   if (keepHistory_) history_.push_back(current_);
   last_.swap(current_);
   current_.clear();
+  currentCovered_ = 0;
+}
+
+void HeadlessGraphics::clear() {
+  current_.clear();
+  currentCovered_ = 0;
 }
 
 bool HeadlessGraphics::saveScreenshot(const std::string& path) {

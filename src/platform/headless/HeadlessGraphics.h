@@ -1,17 +1,43 @@
 #pragma once
 // Drawing without a window: every call is recorded so tests can check what was drawn.
-#include <map>
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Graphics.h"
 
 namespace zen {
 
+// The text of a recorded draw: a pointer to one copy of the string, kept by the back end that
+// recorded it for as long as it lives (records are copied freely, so a frame's end cannot free it).
+// Reads as a const std::string; records of images and shapes have the empty text.
+class DrawText {
+ public:
+  DrawText() = default;
+  explicit DrawText(const std::string* s) : s_(s) {}
+  const std::string& str() const { return s_ ? *s_ : noText(); }
+  operator const std::string&() const { return str(); }
+  std::string_view view() const { return str(); }
+  bool empty() const { return str().empty(); }
+  size_t size() const { return str().size(); }
+  const char* c_str() const { return str().c_str(); }
+  friend bool operator==(const DrawText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const DrawText& a, const DrawText& b) { return a.view() == b.view(); }
+  friend std::ostream& operator<<(std::ostream& out, const DrawText& t) { return out << t.str(); }
+
+ private:
+  static const std::string& noText();
+  const std::string* s_ = nullptr;
+};
+
+// 64 bytes and trivially copyable: the busiest waves record over ten thousand a frame.
 struct DrawRecord {
-  enum class Kind { Image, Rect, Oval, Text } kind = Kind::Image;
+  enum class Kind : uint8_t { Image, Rect, Oval, Text } kind = Kind::Image;
   ImageHandle image = kNoImage;
-  std::string text{};
+  DrawText text{};
   FontHandle font = -1;
   float x = 0, y = 0, w = 0, h = 0;
   DrawState state{};
@@ -45,7 +71,7 @@ class HeadlessGraphics : public Graphics {
   int textHeight(std::string_view text) const override;
 
   void present() override;
-  void clear() override { current_.clear(); }
+  void clear() override;
   bool saveScreenshot(const std::string& path) override;
   RenderStats lastFrameStats() const override { return stats_; }
 
@@ -65,7 +91,12 @@ class HeadlessGraphics : public Graphics {
 
  private:
   struct ImageInfo { int width = 0, height = 0; std::string name; bool live = true; };
-  void record(DrawRecord r);
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  void record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w, float h);
+  const std::string* keepText(std::string_view text);
   std::vector<ImageInfo> images_;
   std::vector<int> fontSizes_;
   FontHandle font_ = -1;
@@ -74,8 +105,11 @@ class HeadlessGraphics : public Graphics {
   std::string title_;
   std::vector<DisplayModeInfo> modes_ = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
   std::vector<DrawRecord> current_, last_;
+  double currentCovered_ = 0;  // summed as each draw is recorded, in drawing order
   std::vector<std::vector<DrawRecord>> history_;
   bool keepHistory_ = false;
+  // Every text drawn so far, once each: records point into it.
+  std::unordered_set<std::string, TextHash, std::equal_to<>> texts_;
   RenderStats stats_;
   int presents_ = 0;
 };
