@@ -66,7 +66,25 @@ const std::string* HeadlessGraphics::keepText(std::string_view text) {
 // present has no pass over the frame.
 void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w,
                               float h) {
-  current_.push_back(DrawRecord{kind, image, text, font_, x, y, w, h, state_});
+  // Field by field into the vector: a whole record built aside and copied in is read back wider
+  // than it was written, which stalls.
+  DrawRecord& r = current_.emplace_back();
+  r.kind = kind;
+  r.image = image;
+  r.text = text;
+  r.font = font_;
+  r.x = x;
+  r.y = y;
+  r.w = w;
+  r.h = h;
+  r.state.blend = state_.blend;
+  r.state.alpha = state_.alpha;
+  r.state.r = state_.r;
+  r.state.g = state_.g;
+  r.state.b = state_.b;
+  r.state.scaleX = state_.scaleX;
+  r.state.scaleY = state_.scaleY;
+  r.state.rotation = state_.rotation;
   currentCovered_ += std::fabs(w * state_.scaleX * h * state_.scaleY);
 }
 
