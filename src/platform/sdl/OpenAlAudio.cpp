@@ -1,5 +1,6 @@
 #include "platform/sdl/OpenAlAudio.h"
 
+#include <AL/efx.h>
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -113,7 +114,10 @@ OpenAlAudio::OpenAlAudio() {
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   device_ = alcOpenDevice(nullptr);
   if (!device_) return;
-  context_ = alcCreateContext(device_, nullptr);
+  // The game uses no effects: without auxiliary sends each of the 256 voices OpenAL keeps is
+  // smaller (about 0.8 MB less in all).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  context_ = alcCreateContext(device_, attributes);
   if (!context_ || !alcMakeContextCurrent(context_)) {
     if (context_) alcDestroyContext(context_);
     context_ = nullptr;
