@@ -62,40 +62,6 @@ const std::string* HeadlessGraphics::keepText(std::string_view text) {
   return &*it;
 }
 
-// Every field is written once (no zeroing first) and the covered area is added here, so a
-// present has no pass over the frame.
-void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w,
-                              float h) {
-  // Field by field into the vector: a whole record built aside and copied in is read back wider
-  // than it was written, which stalls.
-  DrawRecord& r = current_.emplace_back();
-  r.kind = kind;
-  r.image = image;
-  r.text = text;
-  r.font = font_;
-  r.x = x;
-  r.y = y;
-  r.w = w;
-  r.h = h;
-  r.state.blend = state_.blend;
-  r.state.alpha = state_.alpha;
-  r.state.r = state_.r;
-  r.state.g = state_.g;
-  r.state.b = state_.b;
-  r.state.scaleX = state_.scaleX;
-  r.state.scaleY = state_.scaleY;
-  r.state.rotation = state_.rotation;
-  currentCovered_ += std::fabs(w * state_.scaleX * h * state_.scaleY);
-}
-
-void HeadlessGraphics::drawImage(ImageHandle image, float x, float y) {
-  if (image < 0 || image >= static_cast<int>(images_.size())) return;
-  const ImageInfo& info = images_[image];
-  if (!info.live || info.width == 0) return;
-  record(DrawRecord::Kind::Image, image, DrawText{}, x, y, static_cast<float>(info.width),
-         static_cast<float>(info.height));
-}
-
 void HeadlessGraphics::fillRect(float x, float y, float w, float h) {
   record(DrawRecord::Kind::Rect, kNoImage, DrawText{}, x, y, w, h);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing without a window: every call is recorded so tests can check what was drawn.
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -95,7 +96,7 @@ class HeadlessGraphics : public Graphics {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  void record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w, float h);
+  inline void record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w, float h);
   const std::string* keepText(std::string_view text);
   std::vector<ImageInfo> images_;
   std::vector<int> fontSizes_;
@@ -113,5 +114,40 @@ class HeadlessGraphics : public Graphics {
   RenderStats stats_;
   int presents_ = 0;
 };
+
+// Inline: the busiest waves draw over ten thousand images a frame, and a back end that wraps this
+// one (the benchmarks' does) then makes one call per draw, not three.
+inline void HeadlessGraphics::drawImage(ImageHandle image, float x, float y) {
+  if (image < 0 || image >= static_cast<int>(images_.size())) return;
+  const ImageInfo& info = images_[image];
+  if (!info.live || info.width == 0) return;
+  record(DrawRecord::Kind::Image, image, DrawText{}, x, y, static_cast<float>(info.width),
+         static_cast<float>(info.height));
+}
+
+// Every field is written once in place, not built aside and copied in (read back wider than it
+// was written, that copy stalls); the covered area is summed here so a present has no pass over
+// the frame.
+inline void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y,
+                                     float w, float h) {
+  DrawRecord& r = current_.emplace_back();
+  r.kind = kind;
+  r.image = image;
+  r.text = text;
+  r.font = font_;
+  r.x = x;
+  r.y = y;
+  r.w = w;
+  r.h = h;
+  r.state.blend = state_.blend;
+  r.state.alpha = state_.alpha;
+  r.state.r = state_.r;
+  r.state.g = state_.g;
+  r.state.b = state_.b;
+  r.state.scaleX = state_.scaleX;
+  r.state.scaleY = state_.scaleY;
+  r.state.rotation = state_.rotation;
+  currentCovered_ += std::fabs(w * state_.scaleX * h * state_.scaleY);
+}
 
 }  // namespace zen
