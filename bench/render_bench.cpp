@@ -7,6 +7,9 @@
 //                        [--scenes title,wave45,...] only these scenes
 //                        [--split]                   also the game renderer's cost of the star-field
 //                                                    glows, the darkening veil, and of nothing at all
+//                        [--glow-paths]              the game renderer with the glows fetched from
+//                                                    their texture and computed in the shader, in
+//                                                    turn: speed and the difference of the pictures
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
 //   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
 //   zentara_bench_render --startup-steps [--json FILE] where start-up time goes, step by step
@@ -29,6 +32,7 @@
 #include "bench/ReplayTargets.h"
 #include "gameplay/NewGame.h"
 #include "platform/BmpFile.h"
+#include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AssetLoader.h"
 #include "shell/TitleScreen.h"
@@ -104,8 +108,45 @@ Scene fillScene(const std::string& dataDir, int quads, int frames) {
   return s;
 }
 
+bool sceneWanted(const std::string& filter, const std::string& name) {
+  return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
+}
+
+// The glows fetched from their texture and computed in the shader, in turn on the same scenes
+// in one run: the before and after, with the pictures compared.
+void compareGlowPaths(GlGraphics& g, ReplayTarget& game, const std::vector<Scene>& scenes, int rounds,
+                      const std::string& sceneFilter, const std::string& screens, Report& report) {
+  const char* names[2] = {"texture", "shader"};
+  const std::string dir = screens.empty() ? std::string("/tmp") : screens;
+  for (const Scene& s : scenes) {
+    if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
+    game.prepare(s);
+    Timing timing[2];
+    std::string shots[2];
+    for (int r = 0; r < rounds; ++r) {
+      for (int k = 0; k < 2; ++k) {
+        const int i = (r + k) % 2;
+        g.setShaderGlows(i == 1);
+        g.clear();
+        playScene(game, s, nullptr);  // the trails of a long run before the timed frames
+        playScene(game, s, &timing[i]);
+        shots[i] = dir + "/" + s.name + "-glows-" + names[i] + ".bmp";
+        game.screenshot(shots[i]);
+      }
+    }
+    const std::string p = "render_" + s.name + "_glows_";
+    for (int i = 0; i < 2; ++i) {
+      report.add(p + names[i] + "_fps", timing[i].fps(), "fps");
+      report.add(p + names[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
+    }
+    report.add(p + "shader_speedup", timing[0].fps() > 0 ? timing[1].fps() / timing[0].fps() : 0, "x");
+    report.add(p + "shader_diff", meanDifference(shots[0], shots[1]), "/255");
+  }
+  g.setShaderGlows(true);
+}
+
 int replayMain(int frames, int rounds, const std::string& screens, const std::string& only,
-               const std::string& sceneFilter, bool split, const std::string& json) {
+               const std::string& sceneFilter, bool split, bool glowPaths, const std::string& json) {
   const std::string dataDir = dataDirectory();
   Report report;
   auto t0 = Clock::now();
@@ -129,6 +170,12 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   backend->graphics().setTitle("zentara renderer");
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowPosition(w, 0, 0);
   GameRendererTarget game(backend->graphics());
+  if (glowPaths) {
+    compareGlowPaths(dynamic_cast<GlGraphics&>(backend->graphics()), game, scenes, rounds, sceneFilter, screens,
+                     report);
+    if (!json.empty()) report.writeJson(json);
+    return 0;
+  }
   auto sdl = SdlRendererTarget::create(1024, 768, 1040, 0);
   if (!sdl) {
     std::fprintf(stderr, "zentara_bench_render: SDL_Renderer failed: %s\n", SDL_GetError());
@@ -139,7 +186,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
 
   double minFps = 1e30, minRatio = 1e30;
   for (const Scene& s : scenes) {
-    if (!sceneFilter.empty() && ("," + sceneFilter + ",").find("," + s.name + ",") == std::string::npos) continue;
+    if (!sceneWanted(sceneFilter, s.name)) continue;
     if (s.frames.empty()) {
       std::fprintf(stderr, "scene %s recorded no frames\n", s.name.c_str());
       continue;
@@ -196,7 +243,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
         {"everything", [](const Scene&, const DrawOp&) { return true; }},
     };
     for (const Scene& s : scenes) {
-      if (!sceneFilter.empty() && ("," + sceneFilter + ",").find("," + s.name + ",") == std::string::npos) continue;
+      if (!sceneWanted(sceneFilter, s.name)) continue;
       for (const Part& part : parts) {
         Scene without = s, alone = s;
         for (size_t f = 0; f < s.frames.size(); ++f) {
@@ -425,7 +472,7 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool sweep = false, steps = false, split = false;
+  bool sweep = false, steps = false, split = false, glowPaths = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -438,6 +485,7 @@ int main(int argc, char** argv) {
     else if (a == "--sweep") sweep = true;
     else if (a == "--startup-steps") steps = true;
     else if (a == "--split") split = true;
+    else if (a == "--glow-paths") glowPaths = true;
     else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
@@ -452,5 +500,5 @@ int main(int argc, char** argv) {
   }
   unsetenv("ZENTARA_SCORE_SERVER");
   if (steps) return startupStepsMain(json);
-  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, json);
+  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
 }

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +221,78 @@ TEST_F(Renderer, ImagesAreTintedScaledAndRotatedAboutTheirCentre) {
   im = canvas();
   EXPECT_TRUE(lit(at(im, 98, 120)));
   EXPECT_FALSE(lit(at(im, 120, 102)));
+}
+
+// A soft round glow, grey, as the game's glow image is made.
+RgbaImage glowImage(int size) {
+  RgbaImage im{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 0)};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1, s = dx * dx + dy * dy;
+      const double v = 0.85 * std::pow(std::max(0.0, 1 - s), 2.2) + 0.25 * std::exp(-14 * s);
+      uint8_t* p = &im.pixels[(static_cast<size_t>(y) * size + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(std::min(1.0, v) * 255));
+      p[3] = p[0] ? 255 : 0;
+    }
+  return im;
+}
+
+TEST_F(Renderer, AddedGlowsComputedInTheShaderLookLikeTheirTexture) {
+  ImageHandle glow = gfx().loadImage(writeBmp("glow16.bmp", glowImage(16)));
+  ASSERT_NE(glow, kNoImage);
+  auto scene = [&] {
+    gfx().clear();
+    gfx().setBlend(kBlendAdditive);
+    const float scales[] = {1, 3, 6, 9};
+    for (int i = 0; i < 12; ++i) {
+      gfx().setScale(scales[i % 4], scales[i % 4]);
+      gfx().setColour(255, 120 + i * 10, 60);
+      gfx().setAlpha(0.4f + 0.05f * i);
+      gfx().drawImage(glow, 20.0f + 25.5f * i, 60.0f + (i % 3) * 60.3f);
+    }
+    gfx().present();
+    return canvas();
+  };
+  gfx().setShaderGlows(false);
+  RgbaImage textured = scene();
+  gfx().setShaderGlows(true);
+  RgbaImage computed = scene();
+  double total = 0;
+  int worst = 0;
+  for (size_t i = 0; i < textured.pixels.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(textured.pixels[i + c] - computed.pixels[i + c]);
+      total += d;
+      worst = std::max(worst, d);
+    }
+  const double mean = total / (textured.pixels.size() / 4 * 3);
+  EXPECT_GT(mean, 0.0) << "the two paths drew the very same pixels: is the shader path in use?";
+  EXPECT_LT(mean, 0.5);
+  EXPECT_LE(worst, 16);
+
+  // One glow 128 pixels across: bright in the middle, nothing in the corners of its quad.
+  gfx().clear();
+  gfx().setBlend(kBlendAdditive);
+  gfx().setScale(8, 8);
+  gfx().drawImage(glow, 160, 120);
+  gfx().present();
+  computed = canvas();
+  EXPECT_GT(at(computed, 160, 120).r, 200);
+  EXPECT_FALSE(lit(at(computed, 160 + 60, 120 + 60)));
+  EXPECT_FALSE(lit(at(computed, 160 - 60, 120 - 60)));
+
+  // Alpha-blended glows keep their texture's cut-out edge: both paths give the same pixels.
+  for (bool shader : {false, true}) {
+    gfx().setShaderGlows(shader);
+    gfx().clear();
+    gfx().setBlend(kBlendAlpha);
+    gfx().setScale(4, 4);
+    gfx().drawImage(glow, 160, 120);
+    gfx().present();
+    RgbaImage im = canvas();
+    if (!shader) textured = im;
+    else EXPECT_EQ(im.pixels, textured.pixels);
+  }
 }
 
 TEST_F(Renderer, OvalsFillTheEllipseInTheirBox) {

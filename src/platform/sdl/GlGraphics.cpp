@@ -21,7 +21,11 @@ constexpr float kSolidRectArea = 16384.0f;
 // Bounds the memory of one batch when a frame draws a great many quads.
 constexpr size_t kMaxBatch = 65536;
 
-const char* kVertexShader = R"(#version 330 core
+// Glow quads carry their profile's coefficients where other quads carry texture coordinates.
+const char* kGlowDefine = "#version 330 core\n#define GLOW\n";
+const char* kPlainDefine = "#version 330 core\n";
+
+const char* kVertexShader = R"(
 layout(location = 0) in vec4 aPlace;   // pivot x, y; offset of the quad's first corner from it
 layout(location = 1) in vec4 aSize;    // width, height; cosine, sine of the rotation
 layout(location = 2) in vec4 aUv;      // texture rectangle u0, v0, u1, v1
@@ -30,6 +34,9 @@ uniform vec2 uToClip;                   // 2 / canvas width, 2 / canvas height
 out vec2 vUv;
 out vec4 vColour;
 out vec2 vLocal;
+#ifdef GLOW
+flat out vec4 vProfile;
+#endif
 void main() {
   int c = gl_VertexID & 3;
   vec2 corner = vec2(float(c & 1), float(c >> 1));
@@ -39,6 +46,9 @@ void main() {
   vUv = mix(aUv.xy, aUv.zw, corner);
   vColour = aColour;
   vLocal = corner;
+#ifdef GLOW
+  vProfile = aUv;
+#endif
 }
 )";
 
@@ -68,9 +78,24 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
+// What the glow's texture would give, from the fitted profile: see RadialGlowProfile.
+const char* kGlowFragment = R"(#version 330 core
+in vec4 vColour;
+in vec2 vLocal;
+flat in vec4 vProfile;
+out vec4 fragColour;
+void main() {
+  vec2 d = vLocal * 2.0 - 1.0;
+  float s = dot(d, d);
+  float v = (1.0 - s) * (vProfile.x + s * (vProfile.y + s * (vProfile.z + s * vProfile.w)));
+  fragColour = vColour * (s < 1.0 ? max(v, 0.0) : 0.0);
+}
+)";
+
+GLuint compile(GLenum type, const char* prefix, const char* source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {prefix, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -81,9 +106,9 @@ GLuint compile(GLenum type, const char* source) {
   return s;
 }
 
-GLuint link(const char* vertex, const char* fragment) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+GLuint link(const char* vertexPrefix, const char* vertex, const char* fragment) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexPrefix, vertex);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, "", fragment);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -150,9 +175,10 @@ GlGraphics::~GlGraphics() {
 
 bool GlGraphics::initGl() {
   if (epoxy_gl_version() < 33) return false;
-  programs_[static_cast<int>(Shader::Sprite)] = link(kVertexShader, kSpriteFragment);
-  programs_[static_cast<int>(Shader::Solid)] = link(kVertexShader, kSolidFragment);
-  programs_[static_cast<int>(Shader::Oval)] = link(kVertexShader, kOvalFragment);
+  programs_[static_cast<int>(Shader::Sprite)] = link(kPlainDefine, kVertexShader, kSpriteFragment);
+  programs_[static_cast<int>(Shader::Solid)] = link(kPlainDefine, kVertexShader, kSolidFragment);
+  programs_[static_cast<int>(Shader::Oval)] = link(kPlainDefine, kVertexShader, kOvalFragment);
+  programs_[static_cast<int>(Shader::Glow)] = link(kGlowDefine, kVertexShader, kGlowFragment);
   for (int i = 0; i < static_cast<int>(Shader::Count); ++i) {
     if (!programs_[i]) return false;
     toClip_[i] = glGetUniformLocation(programs_[i], "uToClip");
@@ -365,6 +391,7 @@ ImageHandle GlGraphics::loadImage(const std::string& path) {
   im.width = img->width;
   im.height = img->height;
   im.live = true;
+  im.glow = drawableAsRadialGlow(*img, &im.profile);
   AtlasEntry e;
   if (im.width <= kLargestAtlasImage && im.height <= kLargestAtlasImage &&
       addToAtlas(im.width, im.height, img->pixels.data(), &e)) {
@@ -496,8 +523,14 @@ void GlGraphics::drawImage(ImageHandle image, float x, float y) {
   q.ox = -0.5f * q.w, q.oy = -0.5f * q.h;
   rotationOf(s.rotation, &q.cs, &q.sn);
   if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
-  q.u0 = im.u0, q.v0 = im.v0, q.u1 = im.u1, q.v1 = im.v1;
   tint(q, s, a);
+  // Only added glows: alpha blending needs the texture's cut-out edge.
+  if (im.glow && shaderGlows_ && s.blend == kBlendAdditive) {
+    q.u0 = im.profile.c[0], q.v0 = im.profile.c[1], q.u1 = im.profile.c[2], q.v1 = im.profile.c[3];
+    submit(Shader::Glow, 0, q);
+    return;
+  }
+  q.u0 = im.u0, q.v0 = im.v0, q.u1 = im.u1, q.v1 = im.v1;
   submit(Shader::Sprite, im.texture, q);
 }
 

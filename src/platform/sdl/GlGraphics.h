@@ -6,6 +6,9 @@
 // Quads are batched: every image, glyph and small rectangle lives on shared atlas pages, so a
 // run of draws with one blend mode is one instanced draw call. A batch is flushed only when the
 // blend mode, texture or shader changes, and at present.
+//
+// Software GL is bound by the pixels it fills, and a texture fetch costs more than arithmetic:
+// soft round glows (see RadialGlow.h) are computed in the shader from a profile fitted at load.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -16,6 +19,7 @@
 
 #include "platform/BmpFile.h"
 #include "platform/Graphics.h"
+#include "platform/RadialGlow.h"
 #include "platform/sdl/AtlasPacker.h"
 #include "platform/sdl/FontFace.h"
 
@@ -71,6 +75,9 @@ class GlGraphics : public Graphics {
   bool readCanvas(RgbaImage* out);
   // Submission path: instanced quads (default) or four expanded vertices per quad.
   void setInstancedQuads(bool instanced) { flush(); instanced_ = instanced; }
+  // Soft round glows computed in the shader (default) or fetched from their texture like any
+  // image (for comparing the two).
+  void setShaderGlows(bool enabled) { flush(); shaderGlows_ = enabled; }
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 
@@ -87,7 +94,7 @@ class GlGraphics : public Graphics {
   GlGraphics() = default;
   bool initGl();
 
-  enum class Shader { Sprite, Solid, Oval, Count };
+  enum class Shader { Sprite, Solid, Oval, Glow, Count };
   struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
@@ -98,6 +105,8 @@ class GlGraphics : public Graphics {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     bool ownTexture = false;
     bool live = false;
+    bool glow = false;  // drawn from the fitted profile when added
+    RadialGlowProfile profile;
   };
   struct Page {
     GLuint texture = 0;
@@ -162,6 +171,7 @@ class GlGraphics : public Graphics {
   GLuint boundProgram_ = 0, boundTexture_ = 0;
   int boundBlend_ = -1;
   bool instanced_ = true;
+  bool shaderGlows_ = true;
 
   float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
 
