@@ -47,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCheckpointFrames = 1000;
 // Longest wait for more submissions to join a commit.
 constexpr auto kMaxGather = std::chrono::microseconds(1000);
+// Commits started at once after a gather that came up short.
+constexpr int kGatherBackoff = 8;
 
 struct Options {
     std::string listen;
@@ -459,6 +461,7 @@ void Server::writerLoop() {
     std::vector<std::int64_t> ids;
     std::vector<std::vector<Ranked>> added(tableNames().size());
     std::size_t lastGroup = 0;  // answered by the previous commit
+    int skipGathers = 0;
     auto commitTime = std::chrono::microseconds(0);  // recent average
     for (;;) {
         {
@@ -473,13 +476,18 @@ void Server::writerLoop() {
             // Submissions that queued during the last commit mean clients are
             // submitting back to back. Those just answered tend to return at
             // once; had we started without them they would wait out a whole
-            // commit, so give them a part of one to ride along with this group.
-            if (backlog && lastGroup > 0) {
-                std::size_t want = std::min(queue_.size() + lastGroup, opt_.maxBatch);
-                auto window = std::min(commitTime / 2, kMaxGather);
+            // commit, so wait up to one commit's time for them to ride along.
+            // When most do not make it in time (many clients, or a busy
+            // machine), waiting only idles the disk: stop trying for a while.
+            if (backlog && lastGroup > 0 && skipGathers > 0) {
+                --skipGathers;
+            } else if (backlog && lastGroup > 0) {
+                std::size_t had = queue_.size();
+                std::size_t want = std::min(had + lastGroup, opt_.maxBatch);
                 wakeAt_ = want;
-                queueCv_.wait_for(lock, window,
+                queueCv_.wait_for(lock, std::min(commitTime, kMaxGather),
                                   [&] { return queue_.size() >= want || stopping_; });
+                if ((queue_.size() - had) * 2 < lastGroup) skipGathers = kGatherBackoff;
             }
             wakeAt_ = SIZE_MAX;  // busy: it looks at the queue again when done
             batch.clear();

@@ -207,6 +207,53 @@ TEST_F(ScoreServer, ManyConcurrentSubmissionsAreAllStored) {
     EXPECT_EQ(body.rfind("[t15][1507]<br>[t15][1506]<br>", 0), 0u) << body.substr(0, 80);
 }
 
+// What a fresh read of the store says a table's reply is.
+std::string bestThirtyInStore(const std::filesystem::path& db, const std::string& table) {
+    std::string out;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "SELECT name, score FROM scores WHERE board=?1 "
+                           "ORDER BY score DESC, id ASC LIMIT 30",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out += "[" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+                   "][" + std::to_string(sqlite3_column_int(st, 1)) + "]<br>";
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+// Served tables live in memory and follow the commits; they must stay what the
+// store holds (ties earlier first, the cut at 30 falling inside a tie), however
+// the submissions were grouped, and the same after a restart reads the store.
+TEST_F(ScoreServer, ServedTablesMatchTheStoreWhateverTheGrouping) {
+    const std::string tables[] = {"ZTarcade7", "ZTextend7"};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 12; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i)
+                submit(tables[(t + i) % 2], "c" + std::to_string(t) + "i" + std::to_string(i),
+                       std::to_string((t * 7 + i * 3) % 5));  // five scores: many ties
+        });
+    for (auto& th : threads) th.join();
+    std::map<std::string, std::string> served;
+    for (const auto& table : tables) {
+        served[table] = fetch(table);
+        auto stored = bestThirtyInStore(dir / "scores.db", table);
+        EXPECT_EQ(served[table], stored);
+        std::size_t rows = 0;
+        for (std::size_t p = 0; (p = stored.find("<br>", p)) != std::string::npos; p += 4) ++rows;
+        EXPECT_EQ(rows, 30u);
+    }
+    server.stop();
+    startServer({"--rate-limit", "0"});
+    for (const auto& table : tables) EXPECT_EQ(fetch(table), served[table]);
+}
+
 TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
     submit("ZTarcade7", "logme", "1");
     submit("ZTarcade7", "logme", "1", "not-" + kPassword);
