@@ -166,12 +166,22 @@ hold_idle() {
 release_idle() {
   for fd in "${idle_fds[@]}"; do exec {fd}>&-; done
 }
-hold_idle "$nginx_port"
-run_wrk nginx_fetch_idle256 "$theirs" 8
-release_idle
-hold_idle "$port"
-run_wrk scored_fetch_idle256 "$ours" 8
-release_idle
+# A p99 from one run is at the mercy of a moment's load on a shared machine:
+# the same nginx, ours, ours, nginx order as above, and the means.
+idle_run() {
+  local who=$1 n=$2
+  if [ "$who" = nginx ]; then hold_idle "$nginx_port"; else hold_idle "$port"; fi
+  if [ "$who" = nginx ]; then run_wrk "nginx_fetch_idle256_$n" "$theirs" 8
+  else run_wrk "scored_fetch_idle256_$n" "$ours" 8; fi
+  release_idle
+}
+idle_run nginx 1
+idle_run scored 1
+idle_run scored 2
+idle_run nginx 2
+for who in nginx scored; do
+  eval "P_${who}_fetch_idle256=\$(mean \$P_${who}_fetch_idle256_1 \$P_${who}_fetch_idle256_2)"
+done
 
 stored=$(sqlite3 "$work/scores.db" "SELECT count(*) FROM scores WHERE board='ZTextend7'" 2>/dev/null || echo "?")
 echo "scored_submissions_stored $stored rows"
