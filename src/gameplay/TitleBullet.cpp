@@ -28,8 +28,13 @@ std::shared_ptr<bullet> bullet::Create(float originX, float originY, float angle
 
 void bullet::update() {
   distance += speed;
-  x = originX + cosDeg(angle) * distance;
-  y = originY + sinDeg(angle) * distance;
+  if (angle != dirAngle_) {
+    dirAngle_ = angle;
+    dirX_ = cosDeg(angle);
+    dirY_ = sinDeg(angle);
+  }
+  x = originX + dirX_ * distance;
+  y = originY + dirY_ * distance;
 }
 
 void bullet::draw(GameContext& ctx) const {

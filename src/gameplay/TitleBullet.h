@@ -1,5 +1,6 @@
 #pragma once
 // A glowing streak of the title screen's fountains and centre fan (not a gameplay shot).
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ class bullet {
   virtual void update();
   // 1 when more than 10 pixels outside the area.
   virtual int offScreen(int width, int height) const;
+
+ private:
+  // The direction of angle, worked out again only when angle changes: a streak flies straight.
+  float dirAngle_ = std::numeric_limits<float>::quiet_NaN();
+  float dirX_ = 1, dirY_ = 0;
 };
 
 using TitleBulletList = std::vector<std::shared_ptr<bullet>>;
