@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,9 +29,27 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Launch {
-  double firstFrameMs = -1, titleMs = -1, peakRssMb = 0;
+  double firstFrameMs = -1, titleMs = -1, titleCpuMs = -1, peakRssMb = 0;
   bool cleanExit = false;
 };
+
+// CPU time of every thread of the process so far, exited ones included (in clock ticks, so
+// 10 ms steps): unlike the wall clock it hardly moves with the load of other programs.
+double processCpuMs(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return -1;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  // Fields 14 and 15 (user and system time) follow the command name, which may hold spaces.
+  const char* p = std::strrchr(buf, ')');
+  unsigned long long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return -1;
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 bool isTitleLine(const std::string& line) {
   auto k = line.find("\"screen\"");
@@ -63,7 +82,10 @@ Launch launch(const std::string& game, int extraTitleFrames) {
     const std::string line = buf;
     if (r.firstFrameMs < 0) r.firstFrameMs = microsSince(t0) / 1000;
     if (isTitleLine(line)) {
-      if (r.titleMs < 0) r.titleMs = microsSince(t0) / 1000;
+      if (r.titleMs < 0) {
+        r.titleMs = microsSince(t0) / 1000;
+        r.titleCpuMs = processCpuMs(pid);
+      }
       // A few more frames, then the window manager's close (SDL turns SIGTERM into quit).
       if (++titleFrames > extraTitleFrames && !stopped) {
         kill(pid, SIGTERM);
@@ -101,7 +123,7 @@ int main(int argc, char** argv) {
   }
   Report report;
   launch(game, 5);  // files into the page cache
-  std::vector<double> title, first, rss;
+  std::vector<double> title, first, rss, cpu;
   int clean = 0;
   for (int i = 0; i < runs; ++i) {
     Launch l = launch(game, 60);
@@ -112,12 +134,14 @@ int main(int argc, char** argv) {
     title.push_back(l.titleMs);
     first.push_back(l.firstFrameMs);
     rss.push_back(l.peakRssMb);
+    if (l.titleCpuMs >= 0) cpu.push_back(l.titleCpuMs);
     clean += l.cleanExit;
   }
   if (title.empty()) return 1;
   report.add("startup_to_title_median", median(title), "ms");
   report.add("startup_to_title_min", *std::min_element(title.begin(), title.end()), "ms");
   report.add("startup_to_first_frame_median", median(first), "ms");
+  if (!cpu.empty()) report.add("startup_to_title_cpu_median", median(cpu), "ms");
   report.add("startup_title_peak_rss", *std::max_element(rss.begin(), rss.end()), "MB");
   report.add("startup_clean_exits", clean, "of " + std::to_string(runs));
   return report.writeJson(json) ? 0 : 1;
