@@ -42,8 +42,6 @@ void newGame::reset(GameContext& ctx) {
   firstWave = 1;
 }
 
-bool newGame::alive() const { return playerDead == 0 && (!current || current->suicideActive == 0); }
-
 void newGame::addText(GameContext& ctx, float x, float y, float scale, std::string message) {
   current->texts.push_back(text::Create(ctx, x, y, 1, scale, std::move(message)));
 }

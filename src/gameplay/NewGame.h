@@ -87,7 +87,8 @@ class newGame {
   int playFrame(GameContext& ctx);
   void endPlay() { current.reset(); }
 
-  bool alive() const;  // not dead and not blowing itself up
+  // Not dead and not blowing itself up. Inline: asked once per enemy shot every frame.
+  bool alive() const { return playerDead == 0 && (!current || current->suicideActive == 0); }
 
  private:
   // Frame steps.
