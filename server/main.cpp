@@ -477,8 +477,9 @@ void Server::writerLoop() {
             // submitting back to back. Those just answered tend to return at
             // once; had we started without them they would wait out a whole
             // commit, so wait up to one commit's time for them to ride along.
-            // When most do not make it in time (many clients, or a busy
-            // machine), waiting only idles the disk: stop trying for a while.
+            // When a quarter or more do not make it in time (many clients, so
+            // answering them takes longer than a commit, or a busy machine),
+            // waiting only idles the disk: stop trying for a while.
             if (backlog && lastGroup > 0 && skipGathers > 0) {
                 --skipGathers;
             } else if (backlog && lastGroup > 0) {
@@ -487,7 +488,7 @@ void Server::writerLoop() {
                 wakeAt_ = want;
                 queueCv_.wait_for(lock, std::min(commitTime, kMaxGather),
                                   [&] { return queue_.size() >= want || stopping_; });
-                if ((queue_.size() - had) * 2 < lastGroup) skipGathers = kGatherBackoff;
+                if ((queue_.size() - had) * 4 < lastGroup * 3) skipGathers = kGatherBackoff;
             }
             wakeAt_ = SIZE_MAX;  // busy: it looks at the queue again when done
             batch.clear();
