@@ -84,4 +84,13 @@ HeadlessGame::HeadlessGame(int width, int height, const std::string& dataDir, ui
   }
 }
 
+std::unique_ptr<newGame> insaneDemonstration(GameContext& ctx) {
+  ctx.difficulty = 3;
+  ctx.turboMode = 1;
+  auto game = newGame::Create(ctx, 1, 4);
+  game->reset(ctx);
+  game->demoMode = 1;
+  return game;
+}
+
 }  // namespace zen::bench

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "gameplay/NewGame.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace zen::bench {
@@ -111,6 +112,9 @@ struct HeadlessGame {
   StampingGraphics& gfx() { return backend.headlessGraphics(); }
   int missingImages = 0;
 };
+
+// A demonstration game on Insane, unpaced, as every benchmark plays its waves.
+std::unique_ptr<newGame> insaneDemonstration(GameContext& ctx);
 
 // The folder with graphics/ and Sounds/: ZENTARA_DATA_DIR, else beside this program.
 std::string dataDirectory();

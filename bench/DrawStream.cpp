@@ -122,11 +122,7 @@ Scene waveScene(const std::string& dataDir, int wave, int frames) {
   scene.name = "wave" + std::to_string(wave);
   HeadlessGame hg(1024, 768, dataDir, 100 + wave);
   GameContext& ctx = hg.ctx;
-  ctx.difficulty = 3;
-  ctx.turboMode = 1;
-  auto game = newGame::Create(ctx, 1, 4);
-  game->reset(ctx);
-  game->demoMode = 1;
+  auto game = insaneDemonstration(ctx);
   game->startWave(ctx, wave);
   game->beginPlay(ctx);
   Recorder rec(hg, scene);

@@ -40,11 +40,7 @@ WaveTimes playWave(int wave, int frames, uint64_t seed, const std::string& dataD
   HeadlessGame hg(1024, 768, dataDir, seed);
   hg.gfx().discard = discardDraws;
   GameContext& ctx = hg.ctx;
-  ctx.difficulty = 3;
-  ctx.turboMode = 1;
-  auto game = newGame::Create(ctx, 1, 4);
-  game->reset(ctx);
-  game->demoMode = 1;
+  auto game = insaneDemonstration(ctx);
 
   WaveTimes t;
   auto t0 = Clock::now();
@@ -83,10 +79,7 @@ std::vector<double> titleLoop(int frames, uint64_t seed, const std::string& data
 void census(int wave, int frames, const std::string& dataDir) {
   HeadlessGame hg(1024, 768, dataDir, 1000 + wave);
   GameContext& ctx = hg.ctx;
-  ctx.difficulty = 3;
-  auto game = newGame::Create(ctx, 1, 4);
-  game->reset(ctx);
-  game->demoMode = 1;
+  auto game = insaneDemonstration(ctx);
   game->startWave(ctx, wave);
   game->beginPlay(ctx);
   std::vector<DrawRecord> busiest;
@@ -147,11 +140,7 @@ int digest(int firstWave, int lastWave, int frames, const std::string& dataDir) 
   for (int wave = firstWave; wave <= lastWave; ++wave) {
     HeadlessGame hg(1024, 768, dataDir, 1000 + wave);
     GameContext& ctx = hg.ctx;
-    ctx.difficulty = 3;
-    ctx.turboMode = 1;
-    auto game = newGame::Create(ctx, 1, 4);
-    game->reset(ctx);
-    game->demoMode = 1;
+    auto game = insaneDemonstration(ctx);
     game->startWave(ctx, wave);
     game->beginPlay(ctx);
     StreamHash hash;
