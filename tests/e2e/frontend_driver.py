@@ -152,6 +152,23 @@ class Session:
             frame = c + 3
         return frame, clicks
 
+    def arcade_game_to_name_entry(self, name):
+        """Play, Arcade, Play; Escape and "Exit To Menu" end the game; the name entry that follows
+        gets the name and Return. Returns the frames where the name entry starts and of the Return."""
+        self.run(3)
+        _, clicks = self.navigate([("mainMenu", "Play"), ("modeMenu", "Arcade"), ("arcadeMenu", "Play")], 5)
+        escape = self.key(27, clicks[-1][2] + 250)
+        self.run(escape + 30)
+        exit_click = self.click("pauseMainMenu", "Exit To Menu", escape + 20)
+        self.run(exit_click + 220)
+        # Where the name entry starts (after the game-over sequence); typed a few frames apart.
+        entry = next((l["frame"] for l in self.trace if "nameEntry" in l), None)
+        if entry is None:
+            fail("no name entry after the game")
+        for k, ch in enumerate(name):
+            self.events.append((entry + 3 + 4 * k, "type " + ch))
+        return entry, self.key(13, entry + 20)
+
 
 def settings_lines(path="Data/Settings.ZT"):
     with open(path, newline="") as f:

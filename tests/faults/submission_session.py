@@ -11,24 +11,12 @@ import sys
 sys.path.insert(0, os.environ["ZENTARA_TESTS"])
 os.environ["FRONTEND_HEADLESS"] = "1"
 import frontend_driver  # noqa: E402
-from frontend_driver import fail  # noqa: E402
 
 
 def main():
     os.environ.pop("ZENTARA_SCORE_SERVER", None)
     s = frontend_driver.Session(seed=9)
-    s.run(3)
-    _, clicks = s.navigate([("mainMenu", "Play"), ("modeMenu", "Arcade"), ("arcadeMenu", "Play")], 5)
-    escape = s.key(27, clicks[-1][2] + 250)
-    s.run(escape + 30)
-    exit_click = s.click("pauseMainMenu", "Exit To Menu", escape + 20)
-    s.run(exit_click + 220)
-    entry = next((l["frame"] for l in s.trace if "nameEntry" in l), None)
-    if entry is None:
-        fail("no name entry after the game")
-    for k, ch in enumerate("Zed"):
-        s.events.append((entry + 3 + 4 * k, "type " + ch))
-    done = s.key(13, entry + 20)
+    _, done = s.arcade_game_to_name_entry("Zed")
     with open(sys.argv[1], "w") as f:
         for frame, text in sorted(s.events, key=lambda e: e[0]):
             f.write("%d %s\n" % (frame, text))

@@ -22,21 +22,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="
 from frontend_driver import Session, fail
 
 s = Session()
-s.run(3)
-after, clicks = s.navigate([("mainMenu", "Play"), ("modeMenu", "Arcade"), ("arcadeMenu", "Play")], 5)
-play = clicks[-1][2]
-escape = s.key(27, play + 250)
-s.run(escape + 30)
-exit_click = s.click("pauseMainMenu", "Exit To Menu", escape + 20)
-s.run(exit_click + 220)
-
-# Where the name entry starts (after the game-over sequence); type there, a few frames apart.
-entry = next((l["frame"] for l in s.trace if "nameEntry" in l), None)
-if entry is None:
-    fail("no name entry after the game")
-for k, ch in enumerate("Zed"):
-    s.events.append((entry + 3 + 4 * k, "type " + ch))
-done = s.key(13, entry + 20)
+entry, done = s.arcade_game_to_name_entry("Zed")
 s.run(done + 20)
 names = [l["nameEntry"] for l in s.trace if "nameEntry" in l]
 if names[-1] != "Zed":
