@@ -187,6 +187,13 @@ struct Pending {
     MHD_Connection* conn;
 };
 
+// How the writer paces its commits to gather submissions into groups.
+struct GroupPacing {
+    std::size_t lastGroup = 0;     // answered by the previous commit
+    Clock::time_point gatherUntil;  // end of the wait for them to come back
+    int skipGathers = 0;           // commits left without gathering
+};
+
 class Server {
 public:
     explicit Server(Options o, std::string password)
@@ -209,6 +216,7 @@ private:
     MHD_Result reply(MHD_Connection* con, ConnCtx* ctx, unsigned status);
     MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table);
     void publishTable(std::size_t table);
+    bool takeGroup(std::vector<Pending>& batch, GroupPacing& pace);
     void writerLoop();
     void checkpointLoop();
     void logAccess(const ConnCtx& ctx);
@@ -455,55 +463,62 @@ void Server::checkpointLoop() {
     }
 }
 
+// Waits for submissions and takes the next group to commit. Those answered
+// by the last commit tend to come straight back; started without them, they
+// would wait out a whole commit, so it waits up to one commit's time, counted
+// from the end of that commit, for them to ride along. This holds whether or
+// not others queued meanwhile: with few clients the queue is often empty when
+// a commit ends, and committing the first to return alone splits the clients
+// into small groups that each pay a full commit. A lone submission arriving
+// after that window is committed at once.
+bool Server::takeGroup(std::vector<Pending>& batch, GroupPacing& pace) {
+    std::unique_lock lock(queueMutex_);
+    bool gather = pace.lastGroup > 0 && Clock::now() < pace.gatherUntil;
+    if (gather && pace.skipGathers > 0) {
+        --pace.skipGathers;
+        gather = false;
+    }
+    std::size_t had = queue_.size();
+    if (gather) {
+        std::size_t want = std::min(had + pace.lastGroup, opt_.maxBatch);
+        wakeAt_ = want;
+        queueCv_.wait_until(lock, pace.gatherUntil,
+                            [&] { return queue_.size() >= want || stopping_; });
+        // When a quarter or more do not make it in time (many clients, so
+        // answering them takes longer than a commit, or a busy machine),
+        // waiting only idles the disk: stop trying for a while.
+        if ((queue_.size() - had) * 4 < pace.lastGroup * 3) pace.skipGathers = kGatherBackoff;
+    }
+    wakeAt_ = 1;
+    queueCv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) {
+        accepting_ = false;
+        return false;
+    }
+    wakeAt_ = SIZE_MAX;  // busy: it looks at the queue again when done
+    batch.clear();
+    while (!queue_.empty() && batch.size() < opt_.maxBatch) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+    }
+    return true;
+}
+
 void Server::writerLoop() {
     std::vector<Pending> batch;
     std::vector<Submission> rows;
     std::vector<std::int64_t> ids;
     std::vector<std::vector<Ranked>> added(tableNames().size());
-    std::size_t lastGroup = 0;  // answered by the previous commit
-    int skipGathers = 0;
+    GroupPacing pace;
     auto commitTime = std::chrono::microseconds(0);  // recent average
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            bool backlog = !queue_.empty();
-            wakeAt_ = 1;
-            queueCv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
-            if (queue_.empty()) {
-                accepting_ = false;
-                return;
-            }
-            // Submissions that queued during the last commit mean clients are
-            // submitting back to back. Those just answered tend to return at
-            // once; had we started without them they would wait out a whole
-            // commit, so wait up to one commit's time for them to ride along.
-            // When a quarter or more do not make it in time (many clients, so
-            // answering them takes longer than a commit, or a busy machine),
-            // waiting only idles the disk: stop trying for a while.
-            if (backlog && lastGroup > 0 && skipGathers > 0) {
-                --skipGathers;
-            } else if (backlog && lastGroup > 0) {
-                std::size_t had = queue_.size();
-                std::size_t want = std::min(had + lastGroup, opt_.maxBatch);
-                wakeAt_ = want;
-                queueCv_.wait_for(lock, std::min(commitTime, kMaxGather),
-                                  [&] { return queue_.size() >= want || stopping_; });
-                if ((queue_.size() - had) * 4 < lastGroup * 3) skipGathers = kGatherBackoff;
-            }
-            wakeAt_ = SIZE_MAX;  // busy: it looks at the queue again when done
-            batch.clear();
-            while (!queue_.empty() && batch.size() < opt_.maxBatch) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
+    while (takeGroup(batch, pace)) {
         rows.clear();
         for (auto& p : batch) rows.push_back(p.submission);
         std::string error;
         auto t0 = Clock::now();
         bool ok = store_.insertBatch(rows, ids, error);
-        auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
-        commitTime = (commitTime * 7 + took) / 8;
+        auto t1 = Clock::now();
+        commitTime = (commitTime * 7 + std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0)) / 8;
         if (ok) {
             for (auto& a : added) a.clear();
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -519,7 +534,8 @@ void Server::writerLoop() {
             std::fprintf(stderr, "zentara-scored: storing %zu submission(s) failed: %s\n",
                          rows.size(), error.c_str());
         }
-        lastGroup = batch.size();
+        pace.lastGroup = batch.size();
+        pace.gatherUntil = t1 + std::min(commitTime, kMaxGather);
         for (auto& p : batch) {
             p.ctx->result.store(ok ? 200 : 503);
             MHD_resume_connection(p.conn);
