@@ -52,10 +52,12 @@ xvfb-run -a -s "-screen 0 2100x800x24" env LIBGL_ALWAYS_SOFTWARE=1 bash -c '
   "$0/zentara_bench_render" '"${render_args[*]}"' --screens screens --json render.json
   # A sound device that plays to nowhere: sounds are decoded and kept as on a machine with sound.
   export ALSOFT_DRIVERS=null
-  "$0/zentara_bench_startup" "$0/zentara" '"${startup_args[*]}"' --json startup.json
   "$0/zentara_bench_render" --sweep '"${sweep_args[*]}"' --json sweep.json
   "$0/zentara_bench_render" --startup-steps --json steps.json
 ' "$build"
+# The game opens full screen by default, so its start-up gets a 1024x768 display of its own.
+xvfb-run -a -s "-screen 0 1024x768x24" env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null \
+  "$build/zentara_bench_startup" "$build/zentara" "${startup_args[@]}" --json startup.json
 
 quick_flag=()
 [ $quick = 1 ] && quick_flag=(--quick)

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libepoxy-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev
+  libsdl2-dev libx11-dev libepoxy-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev
   libmicrohttpd-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

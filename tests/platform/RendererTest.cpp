@@ -12,6 +12,8 @@
 #include "platform/BmpFile.h"
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowManager.h"
+#include "platform/FakeWindowManager.h"
 
 namespace zen {
 namespace {
@@ -501,16 +503,43 @@ TEST_F(Renderer, AWindowOfAnotherSizeLetterboxesAndMapsTheMouseBackToCanvasPixel
   EXPECT_TRUE(near(at(canvas(), 799, 599), {255, 0, 0}));
 }
 
-TEST_F(Renderer, FullScreenAsksForTheDesktopAndComesBackToAWindow) {
-  ASSERT_TRUE(gfx().openDisplay(800, 600, 32));
-  EXPECT_TRUE(SDL_GetWindowFlags(gfx().window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-  EXPECT_EQ(gfx().width(), 800);
-  EXPECT_EQ(gfx().height(), 600);
-  gfx().present();
-  ASSERT_TRUE(gfx().openDisplay(640, 480, 0));
-  EXPECT_FALSE(SDL_GetWindowFlags(gfx().window()) & SDL_WINDOW_FULLSCREEN);
-  gfx().present();
-  EXPECT_EQ(canvas().width, 640);
+// The test X server has no window manager: full screen is reached both ways by announcing one
+// or not.
+TEST_F(Renderer, FullScreenCoversTheDisplayAndComesBackToAWindow) {
+  SDL_Window* window = gfx().window();
+  SDL_Rect bounds;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  for (bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
+    ASSERT_TRUE(announceWindowManager(window, managed));
+    EXPECT_EQ(windowManagerRunning(window), managed);
+    ASSERT_TRUE(gfx().openDisplay(800, 600, 32));
+    if (managed) {
+      // Asked of the window manager, which this X server lacks: only the request can be seen.
+      EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      int x = -1, y = -1, w = 0, h = 0;
+      SDL_GetWindowPosition(window, &x, &y);
+      SDL_GetWindowSize(window, &w, &h);
+      EXPECT_EQ(w, bounds.w);
+      EXPECT_EQ(h, bounds.h);
+      EXPECT_EQ(x, bounds.x);
+      EXPECT_EQ(y, bounds.y);
+      EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS);
+    }
+    EXPECT_EQ(gfx().width(), 800);
+    EXPECT_EQ(gfx().height(), 600);
+    gfx().present();
+    ASSERT_TRUE(gfx().openDisplay(640, 480, 0));
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    gfx().present();
+    EXPECT_EQ(canvas().width, 640);
+  }
+  EXPECT_TRUE(announceWindowManager(window, false));
 }
 
 TEST_F(Renderer, DisplayModesAreListed) {

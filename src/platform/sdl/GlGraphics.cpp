@@ -7,6 +7,7 @@
 
 #include "platform/BmpFile.h"
 #include "platform/sdl/ImageFiles.h"
+#include "platform/sdl/WindowManager.h"
 
 namespace zen {
 namespace {
@@ -219,12 +220,13 @@ bool GlGraphics::openDisplay(int width, int height, int depth) {
   SDL_SetWindowSize(window_, width, height);
   if (fullscreen_) {
     // The desktop keeps its mode; the canvas is scaled to fit it at present.
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!enterFullscreen()) {
       fullscreen_ = false;
       return false;
     }
   } else {
     SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   if (!createCanvas(width, height)) return false;
@@ -248,6 +250,18 @@ bool GlGraphics::openDisplay(int width, int height, int depth) {
   glViewport(0, 0, width, height);
   frameStats_ = {};
   open_ = true;
+  return true;
+}
+
+bool GlGraphics::enterFullscreen() {
+  if (windowManagerRunning(window_)) return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  // Nobody would answer SDL's request: cover the display with a plain window instead.
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return false;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
   return true;
 }
 

@@ -135,6 +135,8 @@ class GlGraphics : public Graphics {
   void flush();
   void applyBlend(int blend);
   void rotationOf(float degrees, float* cs, float* sn);
+  // Covers the display; false when it cannot.
+  bool enterFullscreen();
   bool createCanvas(int width, int height);
   void destroyCanvas();
   void fitRect(int outerW, int outerH, int* x, int* y, int* w, int* h) const;
