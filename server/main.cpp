@@ -1,7 +1,7 @@
 // zentara-scored: the world high-score server.
 //
-// One libmicrohttpd daemon (epoll, small thread pool) answers fetches from a
-// cached reply per table. Submissions are suspended and handed to a single
+// A few event loops (one thread and one libmicrohttpd daemon each, sharing
+// the listening socket) answer fetches from a cached reply per table. Submissions are suspended and handed to a single
 // writer thread that commits whatever has queued up in one transaction
 // (synchronous=FULL) and only then resumes the waiting connections. The
 // cached replies follow the commits in memory; the store is read only at
@@ -13,10 +13,13 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,10 +32,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "score_rules.hpp"
@@ -166,12 +171,73 @@ bool parseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
+std::string peerText(const sockaddr* addr) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (addr && addr->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text,
+                  sizeof text);
+    else if (addr && addr->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text,
+                  sizeof text);
+    return text;
+}
+
+int listenOn(int family, const sockaddr* addr, socklen_t len) {
+    int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+    if (bind(fd, addr, len) == 0 && listen(fd, 4096) == 0) return fd;
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+}
+
+// Connection caps, total and per address, shared by all event loops: each
+// loop has its own daemon, so the library's own counts would each allow the
+// whole cap. A place is taken when a connection is accepted and
+// given back when it closes.
+class Admission {
+public:
+    Admission(unsigned total, unsigned perAddress) : total_(total), perAddress_(perAddress) {}
+
+    bool admit(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        if (open_ >= total_) return false;
+        if (perAddress_ > 0) {
+            unsigned& n = byPeer_[peer];
+            if (n >= perAddress_) return false;
+            ++n;
+        }
+        ++open_;
+        return true;
+    }
+
+    void release(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        --open_;
+        if (perAddress_ == 0) return;
+        auto it = byPeer_.find(peer);
+        if (it != byPeer_.end() && --it->second == 0) byPeer_.erase(it);
+    }
+
+private:
+    std::mutex mutex_;
+    unsigned total_;
+    unsigned perAddress_;
+    unsigned open_ = 0;
+    std::unordered_map<std::string, unsigned> byPeer_;
+};
+
 // ---- per-connection state ----------------------------------------------
 
 enum class Phase { Fresh, Waiting, Done };
 
 struct ConnCtx {
     std::string client;  // peer address as text
+    int loopWakeFd = -1;  // wakes the event loop that serves it
     std::string rawUri;  // request target as sent, only kept for routing
     std::string method;
     Phase phase = Phase::Fresh;
@@ -197,12 +263,16 @@ struct GroupPacing {
 class Server {
 public:
     explicit Server(Options o, std::string password)
-        : opt_(std::move(o)), password_(std::move(password)), limiter_(opt_.ratePerMinute) {}
+        : opt_(std::move(o)),
+          password_(std::move(password)),
+          admission_(opt_.maxConnections, opt_.perIpConnections),
+          limiter_(opt_.ratePerMinute) {}
 
     bool start(std::string& error);
     void shutdown();
 
 private:
+    static MHD_Result onAccept(void* cls, const sockaddr* addr, socklen_t len);
     static void* onUri(void* cls, const char* uri, MHD_Connection* con);
     static void onConnection(void* cls, MHD_Connection* con, void** socketContext,
                              MHD_ConnectionNotificationCode code);
@@ -221,11 +291,32 @@ private:
     void checkpointLoop();
     void logAccess(const ConnCtx& ctx);
     int tableIndex(const std::string& table) const;
+    struct Loop;
+    bool openListener(std::string& error);
+    bool startLoops(std::string& error);
+    void runLoop(Loop& loop);
+    void acceptSome(Loop& loop);
 
     Options opt_;
     std::string password_;
-    MHD_Daemon* daemon_ = nullptr;
+    // One event loop per thread, each driving its own daemon. They wait on
+    // the one listening socket with EPOLLEXCLUSIVE, so that a new connection
+    // wakes one idle loop, and whichever loop is free takes the next one.
+    // (The library's thread pool woke every thread for every connection,
+    // which on a busy machine cost CPU time and lengthened the slowest
+    // replies; a listening socket per thread left connections waiting
+    // behind a thread that was not running while another sat idle.)
+    struct Loop {
+        MHD_Daemon* daemon = nullptr;
+        int epollFd = -1;
+        int wakeFd = -1;  // eventfd: connections resumed, or stop
+        std::thread thread;
+    };
+    std::vector<std::unique_ptr<Loop>> loops_;
     int listenFd_ = -1;
+    int family_ = AF_INET;
+    std::atomic<bool> loopsStop_{false};
+    Admission admission_;
 
     std::mutex cacheMutex_;
     std::vector<MHD_Response*> cache_;  // one reply per table
@@ -340,63 +431,9 @@ bool Server::start(std::string& error) {
     errors_[503] = textResponse("storage unavailable", true);
     MHD_add_response_header(errors_[405], MHD_HTTP_HEADER_ALLOW, "GET");
 
-    auto addr = parseListenAddress(opt_.listen);
-    if (!addr) {
-        error = "bad --listen address (want HOST:PORT)";
-        return false;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* res = nullptr;
-    std::string port = std::to_string(addr->port);
-    if (int rc = getaddrinfo(addr->host.c_str(), port.c_str(), &hints, &res); rc != 0) {
-        error = std::string("cannot resolve listen host: ") + gai_strerror(rc);
-        return false;
-    }
-    int family = AF_INET;
-    for (auto* ai = res; ai; ai = ai->ai_next) {
-        int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
-                        ai->ai_protocol);
-        if (fd < 0) continue;
-        int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (ai->ai_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
-        if (bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && listen(fd, 4096) == 0) {
-            listenFd_ = fd;
-            family = ai->ai_family;
-            break;
-        }
-        close(fd);
-    }
-    freeaddrinfo(res);
-    if (listenFd_ < 0) {
-        error = "cannot listen on " + opt_.listen + ": " + std::strerror(errno);
-        return false;
-    }
-
+    if (!openListener(error)) return false;
     writer_ = std::thread([this] { writerLoop(); });
-
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME |
-                     MHD_USE_TURBO;
-    if (family == AF_INET6) flags |= MHD_USE_IPv6;
-    daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Server::onRequest, this,
-        MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listenFd_),
-        MHD_OPTION_THREAD_POOL_SIZE, opt_.threads,
-        MHD_OPTION_CONNECTION_LIMIT, opt_.maxConnections,
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, opt_.perIpConnections,
-        MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(8192),
-        MHD_OPTION_URI_LOG_CALLBACK, &Server::onUri, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Server::onConnection, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &Server::onCompleted, this,
-        MHD_OPTION_END);
-    if (!daemon_) {
-        error = "cannot start the HTTP daemon";
-        return false;
-    }
+    if (!startLoops(error)) return false;
 
     sockaddr_storage bound{};
     socklen_t len = sizeof bound;
@@ -418,11 +455,117 @@ bool Server::start(std::string& error) {
     return true;
 }
 
-void Server::shutdown() {
-    if (daemon_) {
-        MHD_socket fd = MHD_quiesce_daemon(daemon_);
-        if (fd != MHD_INVALID_SOCKET) close(fd);
+bool Server::openListener(std::string& error) {
+    auto addr = parseListenAddress(opt_.listen);
+    if (!addr) {
+        error = "bad --listen address (want HOST:PORT)";
+        return false;
     }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    std::string port = std::to_string(addr->port);
+    if (int rc = getaddrinfo(addr->host.c_str(), port.c_str(), &hints, &res); rc != 0) {
+        error = std::string("cannot resolve listen host: ") + gai_strerror(rc);
+        return false;
+    }
+    for (auto* ai = res; ai && listenFd_ < 0; ai = ai->ai_next) {
+        listenFd_ = listenOn(ai->ai_family, ai->ai_addr, ai->ai_addrlen);
+        family_ = ai->ai_family;
+    }
+    freeaddrinfo(res);
+    if (listenFd_ < 0) {
+        error = "cannot listen on " + opt_.listen + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool Server::startLoops(std::string& error) {
+    unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_TURBO |
+                     MHD_USE_NO_LISTEN_SOCKET;
+    if (family_ == AF_INET6) flags |= MHD_USE_IPv6;
+    for (unsigned i = 0; i < opt_.threads; ++i) {
+        loops_.push_back(std::make_unique<Loop>());
+        Loop& loop = *loops_.back();
+        // The connection caps are the admission's, counted over all loops.
+        loop.daemon = MHD_start_daemon(
+            flags, 0, &Server::onAccept, this, &Server::onRequest, this,
+            MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(8192),
+            MHD_OPTION_URI_LOG_CALLBACK, &Server::onUri, this,
+            MHD_OPTION_NOTIFY_CONNECTION, &Server::onConnection, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Server::onCompleted, this,
+            MHD_OPTION_END);
+        const MHD_DaemonInfo* info =
+            loop.daemon ? MHD_get_daemon_info(loop.daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
+        loop.epollFd = epoll_create1(EPOLL_CLOEXEC);
+        loop.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (!info || loop.epollFd < 0 || loop.wakeFd < 0) {
+            error = "cannot start the HTTP daemon";
+            return false;
+        }
+        // The daemon's own epoll set (its connections, and the signal that
+        // a suspended one was resumed) nests inside the loop's.
+        epoll_event daemonEv{};
+        daemonEv.events = EPOLLIN;
+        daemonEv.data.fd = info->epoll_fd;
+        epoll_event wakeEv{};
+        wakeEv.events = EPOLLIN;
+        wakeEv.data.fd = loop.wakeFd;
+        epoll_event listenEv{};
+        listenEv.events = EPOLLIN | EPOLLEXCLUSIVE;
+        listenEv.data.fd = listenFd_;
+        if (epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, info->epoll_fd, &daemonEv) != 0 ||
+            epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, loop.wakeFd, &wakeEv) != 0 ||
+            epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, listenFd_, &listenEv) != 0) {
+            error = std::string("cannot set up the event loop: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    for (auto& loop : loops_) loop->thread = std::thread([this, &l = *loop] { runLoop(l); });
+    return true;
+}
+
+// Takes a few new connections, not all that wait: the others go to loops
+// that are free.
+void Server::acceptSome(Loop& loop) {
+    for (int i = 0; i < 4; ++i) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
+                         SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;  // none left, or one that failed on its way in
+        // It closes the socket itself when it refuses it.
+        MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&addr), len);
+    }
+}
+
+void Server::runLoop(Loop& loop) {
+    epoll_event events[3];
+    while (!loopsStop_.load()) {
+        MHD_UNSIGNED_LONG_LONG timeout = 0;
+        int waitMs = 1000;  // connection timeouts are looked at at least this often
+        if (MHD_get_timeout(loop.daemon, &timeout) == MHD_YES)
+            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, 1000));
+        int n = epoll_wait(loop.epollFd, events, 3, waitMs);
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.fd == listenFd_) acceptSome(loop);
+            eventfd_t ignored;
+            if (events[i].data.fd == loop.wakeFd) eventfd_read(loop.wakeFd, &ignored);
+        }
+        MHD_run(loop.daemon);
+    }
+}
+
+void Server::shutdown() {
+    // No new connections; those open are still served. The socket is closed
+    // once the loops are done with it.
+    for (auto& loop : loops_)
+        if (loop->epollFd >= 0) epoll_ctl(loop->epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
+    if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
@@ -438,8 +581,17 @@ void Server::shutdown() {
     // Give resumed connections a moment to send their answers.
     for (int i = 0; i < 200 && unanswered_.load() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (daemon_) MHD_stop_daemon(daemon_);
-    daemon_ = nullptr;
+    loopsStop_ = true;
+    for (auto& loop : loops_) {
+        if (loop->wakeFd >= 0) eventfd_write(loop->wakeFd, 1);
+        if (loop->thread.joinable()) loop->thread.join();
+        if (loop->daemon) MHD_stop_daemon(loop->daemon);
+        if (loop->epollFd >= 0) close(loop->epollFd);
+        if (loop->wakeFd >= 0) close(loop->wakeFd);
+    }
+    loops_.clear();
+    if (listenFd_ >= 0) close(listenFd_);
+    listenFd_ = -1;
     for (auto* r : cache_)
         if (r) MHD_destroy_response(r);
     cache_.clear();
@@ -509,6 +661,7 @@ void Server::writerLoop() {
     std::vector<Submission> rows;
     std::vector<std::int64_t> ids;
     std::vector<std::vector<Ranked>> added(tableNames().size());
+    std::vector<int> wakeFds;
     GroupPacing pace;
     auto commitTime = std::chrono::microseconds(0);  // recent average
     while (takeGroup(batch, pace)) {
@@ -536,10 +689,19 @@ void Server::writerLoop() {
         }
         pace.lastGroup = batch.size();
         pace.gatherUntil = t1 + std::min(commitTime, kMaxGather);
+        // Daemons driven by our own loops learn of resumed connections only
+        // when their loop runs: wake each loop concerned once. (A resumed
+        // connection may be answered and gone at once: nothing of it is
+        // touched after its resume.)
+        wakeFds.clear();
         for (auto& p : batch) {
+            wakeFds.push_back(p.ctx->loopWakeFd);
             p.ctx->result.store(ok ? 200 : 503);
             MHD_resume_connection(p.conn);
         }
+        std::sort(wakeFds.begin(), wakeFds.end());
+        wakeFds.erase(std::unique(wakeFds.begin(), wakeFds.end()), wakeFds.end());
+        for (int fd : wakeFds) eventfd_write(fd, 1);
     }
 }
 
@@ -557,26 +719,26 @@ void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
     return ctx;
 }
 
-void Server::onConnection(void*, MHD_Connection* con, void** socketContext,
+MHD_Result Server::onAccept(void* cls, const sockaddr* addr, socklen_t) {
+    return static_cast<Server*>(cls)->admission_.admit(peerText(addr)) ? MHD_YES : MHD_NO;
+}
+
+void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
                           MHD_ConnectionNotificationCode code) {
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         auto* ctx = new ConnCtx;
         auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        char text[INET6_ADDRSTRLEN] = "";
-        if (info && info->client_addr) {
-            if (info->client_addr->sa_family == AF_INET6)
-                inet_ntop(AF_INET6,
-                          &reinterpret_cast<const sockaddr_in6*>(info->client_addr)->sin6_addr,
-                          text, sizeof text);
-            else if (info->client_addr->sa_family == AF_INET)
-                inet_ntop(AF_INET,
-                          &reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr,
-                          text, sizeof text);
-        }
-        ctx->client = text;
+        ctx->client = peerText(info ? info->client_addr : nullptr);
+        auto* self = static_cast<Server*>(cls);
+        auto* daemon = MHD_get_connection_info(con, MHD_CONNECTION_INFO_DAEMON);
+        for (auto& loop : self->loops_)
+            if (daemon && daemon->daemon == loop->daemon) ctx->loopWakeFd = loop->wakeFd;
         *socketContext = ctx;
     } else {
-        delete static_cast<ConnCtx*>(*socketContext);
+        auto* ctx = static_cast<ConnCtx*>(*socketContext);
+        if (!ctx) return;
+        static_cast<Server*>(cls)->admission_.release(ctx->client);
+        delete ctx;
         *socketContext = nullptr;
     }
 }

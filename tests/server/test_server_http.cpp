@@ -288,19 +288,32 @@ TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
     EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
 }
 
-TEST_F(ScoreServer, PerClientConnectionLimit) {
-    server.stop();
-    startServer({"--rate-limit", "0", "--per-ip-connections", "4"});
-    std::vector<int> held;
-    for (int i = 0; i < 4; ++i) held.push_back(connectLoopback(server.port));
-    usleep(100000);
-    // The fifth is closed at once instead of being served.
-    auto r = get(server.port, tablePath("ZTarcade7"));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.closed);
-    for (int fd : held) close(fd);
-    usleep(100000);
-    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
+    // Each event loop has its own listening socket: a cap counted per loop
+    // would let a second loop take a fifth connection.
+    const std::vector<std::vector<std::string>> caps = {
+        {"--per-ip-connections", "4"},
+        {"--max-connections", "4", "--per-ip-connections", "0"},
+    };
+    for (const auto& cap : caps) {
+        SCOPED_TRACE(cap[0]);
+        server.stop();
+        std::vector<std::string> args = {"--rate-limit", "0", "--threads", "4"};
+        args.insert(args.end(), cap.begin(), cap.end());
+        startServer(args);
+        std::vector<int> held;
+        for (int i = 0; i < 4; ++i) held.push_back(connectLoopback(server.port));
+        usleep(100000);
+        // The fifth is closed at once instead of being served.
+        for (int i = 0; i < 3; ++i) {
+            auto r = get(server.port, tablePath("ZTarcade7"));
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.closed);
+        }
+        for (int fd : held) close(fd);
+        usleep(100000);
+        EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+    }
 }
 
 TEST_F(ScoreServer, IdleConnectionsTimeOut) {
