@@ -197,8 +197,8 @@ int listenOn(int family, const sockaddr* addr, socklen_t len) {
 
 // Connection caps, total and per address, shared by all event loops: each
 // loop has its own daemon, so the library's own counts would each allow the
-// whole cap. A place is taken when a connection is accepted and
-// given back when it closes.
+// whole cap. A place is taken when a connection is accepted and given back
+// when it closes.
 class Admission {
 public:
     Admission(unsigned total, unsigned perAddress) : total_(total), perAddress_(perAddress) {}
@@ -272,7 +272,6 @@ public:
     void shutdown();
 
 private:
-    static MHD_Result onAccept(void* cls, const sockaddr* addr, socklen_t len);
     static void* onUri(void* cls, const char* uri, MHD_Connection* con);
     static void onConnection(void* cls, MHD_Connection* con, void** socketContext,
                              MHD_ConnectionNotificationCode code);
@@ -490,9 +489,11 @@ bool Server::startLoops(std::string& error) {
     for (unsigned i = 0; i < opt_.threads; ++i) {
         loops_.push_back(std::make_unique<Loop>());
         Loop& loop = *loops_.back();
-        // The connection caps are the admission's, counted over all loops.
+        // The connection caps are the admission's, counted over all loops;
+        // a daemon's own limit only needs to be no lower.
         loop.daemon = MHD_start_daemon(
-            flags, 0, &Server::onAccept, this, &Server::onRequest, this,
+            flags, 0, nullptr, nullptr, &Server::onRequest, this,
+            MHD_OPTION_CONNECTION_LIMIT, opt_.maxConnections,
             MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds,
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(8192),
             MHD_OPTION_URI_LOG_CALLBACK, &Server::onUri, this,
@@ -529,8 +530,12 @@ bool Server::startLoops(std::string& error) {
     return true;
 }
 
+// Set when the daemon takes a connection in; from then on its place is given
+// back when the daemon says it closed.
+thread_local bool connectionStarted = false;
+
 // Takes a few new connections, not all that wait: the others go to loops
-// that are free.
+// that are free. Those over a cap are closed at once.
 void Server::acceptSome(Loop& loop) {
     for (int i = 0; i < 4; ++i) {
         sockaddr_storage addr{};
@@ -538,8 +543,15 @@ void Server::acceptSome(Loop& loop) {
         int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
                          SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;  // none left, or one that failed on its way in
+        std::string peer = peerText(reinterpret_cast<sockaddr*>(&addr));
+        if (!admission_.admit(peer)) {
+            close(fd);
+            continue;
+        }
+        connectionStarted = false;
         // It closes the socket itself when it refuses it.
         MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&addr), len);
+        if (!connectionStarted) admission_.release(peer);
     }
 }
 
@@ -719,13 +731,10 @@ void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
     return ctx;
 }
 
-MHD_Result Server::onAccept(void* cls, const sockaddr* addr, socklen_t) {
-    return static_cast<Server*>(cls)->admission_.admit(peerText(addr)) ? MHD_YES : MHD_NO;
-}
-
 void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
                           MHD_ConnectionNotificationCode code) {
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        connectionStarted = true;
         auto* ctx = new ConnCtx;
         auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         ctx->client = peerText(info ? info->client_addr : nullptr);
