@@ -509,6 +509,8 @@ TEST_F(Renderer, FullScreenCoversTheDisplayAndComesBackToAWindow) {
   SDL_Window* window = gfx().window();
   SDL_Rect bounds;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  if (!announceWindowManager(window, false))
+    GTEST_SKIP() << "the window is not on X11 but on " << SDL_GetCurrentVideoDriver();
   for (bool managed : {false, true}) {
     SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
     ASSERT_TRUE(announceWindowManager(window, managed));
