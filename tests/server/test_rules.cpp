@@ -163,7 +163,8 @@ TEST(RateLimit, BurstThenRefillPerClientAndTable) {
 TEST(RateLimit, TrackedClientsStayBounded) {
     RateLimiter limiter(2, 100);
     auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(limiter.allow("c" + std::to_string(i), "t", t0));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(limiter.allow(std::string("c") + std::to_string(i), "t", t0));
     // Table full of fresh entries: a new client is refused, not tracked.
     EXPECT_FALSE(limiter.allow("new", "t", t0));
     EXPECT_LE(limiter.tracked(), 100u);

@@ -66,7 +66,8 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
 
 TEST_F(ScoreServer, ServesOnlyTheBestThirty) {
     for (int i = 1; i <= 35; ++i)
-        ASSERT_EQ(submit("ZTarcade7", "p" + std::to_string(i), std::to_string(i * 10)).status, 200);
+        std::string name = std::string("p") + std::to_string(i);
+        ASSERT_EQ(submit("ZTarcade7", name, std::to_string(i * 10)).status, 200);
     auto body = fetch("ZTarcade7");
     std::vector<std::string> entries;
     for (std::size_t pos = 0, next; (next = body.find("<br>", pos)) != std::string::npos;
@@ -197,7 +198,8 @@ TEST_F(ScoreServer, ManyConcurrentSubmissionsAreAllStored) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i)
-                if (submit("ZTsurvival7", "t" + std::to_string(t), std::to_string(t * 100 + i))
+                if (submit("ZTsurvival7", std::string("t") + std::to_string(t),
+                           std::to_string(t * 100 + i))
                         .status == 200)
                     ++ok;
         });
@@ -219,8 +221,9 @@ std::string bestThirtyInStore(const std::filesystem::path& db, const std::string
                            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
-            out += "[" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
-                   "][" + std::to_string(sqlite3_column_int(st, 1)) + "]<br>";
+            out += std::string("[") +
+                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "][" +
+                   std::to_string(sqlite3_column_int(st, 1)) + "]<br>";
         sqlite3_finalize(st);
     }
     sqlite3_close(h);
@@ -236,7 +239,8 @@ TEST_F(ScoreServer, ServedTablesMatchTheStoreWhateverTheGrouping) {
     for (int t = 0; t < 12; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i)
-                submit(tables[(t + i) % 2], "c" + std::to_string(t) + "i" + std::to_string(i),
+                submit(tables[(t + i) % 2],
+                       std::string("c") + std::to_string(t) + "i" + std::to_string(i),
                        std::to_string((t * 7 + i * 3) % 5));  // five scores: many ties
         });
     for (auto& th : threads) th.join();
@@ -394,7 +398,7 @@ TEST_F(ScoreServer, EveryAcknowledgedSubmissionSurvivesKill9) {
             if (t == 0) sqlite3_open_v2((dir / "scores.db").c_str(), &reader, SQLITE_OPEN_READONLY,
                                         nullptr);
             for (int i = 0; run; ++i) {
-                std::string name = "k" + std::to_string(t) + "n" + std::to_string(i);
+                std::string name = std::string("k") + std::to_string(t) + "n" + std::to_string(i);
                 ++sent;
                 if (submit("ZTarcade7", name, std::to_string(i)).status == 200) {
                     if (reader && run && !isStored(reader, name, i)) ++invisibleAtAck;
@@ -429,7 +433,7 @@ TEST_F(ScoreServer, FullStoreAnswersErrorsNeverFalseSuccess) {
     startServer({"--rate-limit", "0", "--max-db-bytes", "32768"});
     std::vector<std::pair<std::string, int>> acked, refused;
     for (int i = 0; i < 2000 && refused.size() < 5; ++i) {
-        std::string name = "f" + std::to_string(i);
+        std::string name = std::string("f") + std::to_string(i);
         auto status = submit("ZTextend7", name, std::to_string(i)).status;
         ASSERT_TRUE(status == 200 || status == 503) << status;
         (status == 200 ? acked : refused).emplace_back(name, i);
