@@ -1,5 +1,6 @@
 #include "frontend/ControlScreens.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -19,6 +20,9 @@ struct Layout {
   float w(float v) const { return v * ctx.scaleX; }
   float h(float v) const { return v * ctx.scaleY; }
 };
+
+// Reference pixels kept clear between a label and the box it names.
+constexpr float kLabelGap = 5;
 
 struct Box {
   float a, b, w, h;  // outer rectangle, reference pixels around the centre
@@ -129,9 +133,15 @@ void keyConfigScreen(GameContext& ctx) {
        {&lockFire, s.keyLockFire}}};
   for (const auto& [box, code] : named) g.drawText(keyName(code), l.px(box->a + 5), l.py(box->b + 2));
 
-  g.setScale(0.75f / ctx.scaleX, 0.75f);
-  g.drawText("Suicide Key:", l.px(-55), l.py(0));
-  g.drawText("Lock Fire Button:", l.px(-90), l.py(40));
+  const float labelScaleX = 0.75f / ctx.scaleX;
+  g.setScale(labelScaleX, 0.75f);
+  // A label starts at its place unless the font is too wide for it to end before its box.
+  auto labelLeftOf = [&](const char* text, float a, const Box& box) {
+    const float endsBy = l.px(box.a - kLabelGap) - labelScaleX * static_cast<float>(g.textWidth(text));
+    g.drawText(text, std::min(l.px(a), endsBy), l.py(box.b));
+  };
+  labelLeftOf("Suicide Key:", -55, suicide);
+  labelLeftOf("Lock Fire Button:", -90, lockFire);
   g.drawText("Click mouse on the key you wish to change,", l.px(-100), l.py(80));
   g.drawText("then press a key to re-assign the button.", l.px(-90), l.py(100));
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include "frontend/ControlScreens.h"
 #include "frontend/MenuTree.h"
@@ -155,7 +157,7 @@ TEST(KeyScreen, ShowsTheKeyNamesInTheirBoxesAndLightsTheBoxUnderThePointer) {
   EXPECT_EQ(textAt("W"), std::make_pair(px(-7.5f), py(-98)));
   EXPECT_EQ(textAt("C"), std::make_pair(px(17.5f), py(2)));
   EXPECT_EQ(textAt("Movement Keys"), std::make_pair(px(-70), py(-120)));
-  EXPECT_EQ(textAt("Suicide Key:"), std::make_pair(px(-55), py(0)));
+  EXPECT_EQ(textAt("Suicide Key:").second, py(0));
   int green = 0, red = 0;
   for (const DrawRecord& r : drawn) {
     if (r.kind != DrawRecord::Kind::Rect) continue;
@@ -168,6 +170,33 @@ TEST(KeyScreen, ShowsTheKeyNamesInTheirBoxesAndLightsTheBoxUnderThePointer) {
   }
   EXPECT_EQ(green, 1);
   EXPECT_EQ(red, 6);
+}
+
+// The labels keep their places when the font leaves room, and are moved left rather than run
+// into their boxes when it does not.
+TEST(KeyScreen, LabelsEndBeforeTheirBoxes) {
+  struct Case {
+    int fontPixels;
+    bool fits;
+  };
+  for (const Case c : {Case{16, true}, Case{64, false}}) {
+    SCOPED_TRACE(c.fontPixels);
+    MenuFixture f(1024, 768, c.fontPixels);
+    keyConfigScreen(f.ctx);
+    const std::array<std::tuple<std::string, float, float, float>, 2> labels{
+        {{"Suicide Key:", -55, 0, 12.5f}, {"Lock Fire Button:", -90, 40, 12.5f}}};
+    for (const auto& [text, a, b, boxA] : labels) {
+      const DrawRecord* r = nullptr;
+      for (const DrawRecord& d : f.gfx().currentFrame())
+        if (d.kind == DrawRecord::Kind::Text && d.text == text) r = &d;
+      ASSERT_NE(r, nullptr) << text;
+      EXPECT_EQ(r->y, py(b));
+      const float right = r->x + r->w * r->state.scaleX;
+      EXPECT_LE(right, px(boxA - 5) + 0.01f) << text;
+      if (c.fits) EXPECT_EQ(r->x, px(a)) << text;
+      else EXPECT_FLOAT_EQ(right, px(boxA - 5)) << text;
+    }
+  }
 }
 
 bool drewText(MenuFixture& f, const std::string& text) {
