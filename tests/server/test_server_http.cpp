@@ -65,9 +65,10 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
 }
 
 TEST_F(ScoreServer, ServesOnlyTheBestThirty) {
-    for (int i = 1; i <= 35; ++i)
+    for (int i = 1; i <= 35; ++i) {
         std::string name = std::string("p") + std::to_string(i);
         ASSERT_EQ(submit("ZTarcade7", name, std::to_string(i * 10)).status, 200);
+    }
     auto body = fetch("ZTarcade7");
     std::vector<std::string> entries;
     for (std::size_t pos = 0, next; (next = body.find("<br>", pos)) != std::string::npos;
