@@ -107,7 +107,8 @@ void ScoreStore::moveCheckpoints(std::function<void(int)> onWalFrames) {
 
 bool ScoreStore::checkpoint(std::string& error) {
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
+    // Busy: another connection's checkpoint is under way, which does the same work.
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY) return true;
     error = sqlite3_errmsg(db_);
     return false;
 }
