@@ -1,11 +1,11 @@
 // zentara-scored: the world high-score server.
 //
 // A few event loops (one thread and one libmicrohttpd daemon each, sharing
-// the listening socket) answer fetches from a cached reply per table. Submissions are suspended and handed to a single
-// writer thread that commits whatever has queued up in one transaction
-// (synchronous=FULL) and only then resumes the waiting connections. The
-// cached replies follow the commits in memory; the store is read only at
-// start.
+// the listening socket) answer fetches from a cached reply per table.
+// Submissions are suspended and handed to a single writer thread that commits
+// whatever has queued up in one transaction (synchronous=FULL) and only then
+// resumes the waiting connections. The cached replies follow the commits in
+// memory; the store is read only at start.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
