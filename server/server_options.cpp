@@ -29,6 +29,28 @@ static bool parseUnsigned(const std::string& s, unsigned long long maxValue, uns
     return true;
 }
 
+// Whole-number options: their largest value, and whether 0 (off) is allowed.
+struct UnsignedOption {
+    const char* name;
+    unsigned long long maxValue;
+    bool zeroAllowed;
+    unsigned Options::*field;
+};
+
+constexpr UnsignedOption kUnsignedOptions[] = {
+    {"--threads", 64, false, &Options::threads},
+    {"--max-connections", 100000, false, &Options::maxConnections},
+    {"--per-ip-connections", 100000, true, &Options::perIpConnections},
+    {"--timeout", 3600, false, &Options::timeoutSeconds},
+    {"--rate-limit", 1000000, true, &Options::ratePerMinute},
+};
+
+static const UnsignedOption* unsignedOption(const std::string& name) {
+    for (const UnsignedOption& u : kUnsignedOptions)
+        if (name == u.name) return &u;
+    return nullptr;
+}
+
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -67,21 +89,9 @@ bool parseOptions(int argc, char** argv, Options& o) {
             return false;
         } else if (arg == "--access-log") {
             o.accessLog = value;
-        } else if (arg == "--threads") {
-            if (!number(64) || n == 0) return false;
-            o.threads = static_cast<unsigned>(n);
-        } else if (arg == "--max-connections") {
-            if (!number(100000) || n == 0) return false;
-            o.maxConnections = static_cast<unsigned>(n);
-        } else if (arg == "--per-ip-connections") {
-            if (!number(100000)) return false;
-            o.perIpConnections = static_cast<unsigned>(n);
-        } else if (arg == "--timeout") {
-            if (!number(3600) || n == 0) return false;
-            o.timeoutSeconds = static_cast<unsigned>(n);
-        } else if (arg == "--rate-limit") {
-            if (!number(1000000)) return false;
-            o.ratePerMinute = static_cast<unsigned>(n);
+        } else if (const UnsignedOption* u = unsignedOption(arg)) {
+            if (!number(u->maxValue) || (n == 0 && !u->zeroAllowed)) return false;
+            o.*(u->field) = static_cast<unsigned>(n);
         } else if (arg == "--max-db-bytes") {
             if (!number(~0ULL)) return false;
             o.maxDbBytes = n;
