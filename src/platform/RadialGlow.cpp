@@ -59,6 +59,29 @@ float RadialGlowProfile::at(float s) const {
   return std::max(0.0f, (1.0f - s) * (c[0] + s * (c[1] + s * (c[2] + s * c[3]))));
 }
 
+void RadialGlowProfile::measureReach() {
+  // Sampled eight times finer than the table; reach() keeps a margin for what falls between.
+  constexpr int kSub = 8;
+  float brightest = 0;
+  for (int i = kReachSteps; i >= 0; --i) {
+    for (int k = 0; k <= kSub && i < kReachSteps; ++k) {
+      const float r = (i + static_cast<float>(k) / kSub) / kReachSteps;
+      brightest = std::max(brightest, at(r * r));
+    }
+    envelope_[static_cast<size_t>(i)] = brightest;
+  }
+}
+
+float RadialGlowProfile::reach(float brightness) const {
+  // Less than 0.45 of a step: rounds to nothing however the blender rounds to nearest.
+  constexpr float kInvisible = 0.45f / 255.0f;
+  if (brightness <= 0.0f) return 0.0f;
+  const float limit = kInvisible / brightness;
+  // envelope_ falls from the centre outwards: the first entry under the limit bounds the rest.
+  const auto first = std::partition_point(envelope_.begin(), envelope_.end(), [&](float e) { return e >= limit; });
+  return static_cast<float>(first - envelope_.begin()) / kReachSteps;
+}
+
 std::optional<RadialGlowFit> fitRadialGlow(const RgbaImage& image) {
   if (image.width != image.height || image.width < 2 || image.width > kLargestGlow || !isGrey(image))
     return std::nullopt;
@@ -90,6 +113,7 @@ std::optional<RadialGlowFit> fitRadialGlow(const RgbaImage& image) {
 
   RadialGlowFit fit;
   for (int k = 0; k < 4; ++k) fit.profile.c[k] = static_cast<float>(c[k]);
+  fit.profile.measureReach();
   double total = 0;
   for (const Sample& p : samples) {
     const float err = std::fabs(fit.profile.at(p.s) - p.value) * 255.0f;

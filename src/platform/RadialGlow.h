@@ -14,6 +14,18 @@ namespace zen {
 struct RadialGlowProfile {
   std::array<float, 4> c{};
   float at(float s) const;
+
+  // How far from the centre, as a fraction of the half-size, a glow whose brightest channel is
+  // `brightness` (0-1, tint times alpha) can still change an 8-bit pixel: beyond it every
+  // fragment adds less than half a step, which rounds away. 0 when it changes nothing at all.
+  float reach(float brightness) const;
+  // Builds the table reach() reads; call after setting c.
+  void measureReach();
+
+ private:
+  static constexpr int kReachSteps = 64;
+  // envelope[i]: the brightest the profile gets at i / kReachSteps of the half-size or beyond.
+  std::array<float, kReachSteps + 1> envelope_{};
 };
 
 struct RadialGlowFit {

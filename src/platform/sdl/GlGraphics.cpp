@@ -22,7 +22,8 @@ constexpr float kSolidRectArea = 16384.0f;
 // Bounds the memory of one batch when a frame draws a great many quads.
 constexpr size_t kMaxBatch = 65536;
 
-// Glow quads carry their profile's coefficients where other quads carry texture coordinates.
+// Glow quads carry their profile's coefficients where other quads carry texture coordinates, and
+// in place of the corner offset (a glow is always centred) the part of the frame worth drawing.
 const char* kGlowDefine = "#version 330 core\n#define GLOW\n";
 const char* kPlainDefine = "#version 330 core\n";
 
@@ -41,15 +42,20 @@ flat out vec4 vProfile;
 void main() {
   int c = gl_VertexID & 3;
   vec2 corner = vec2(float(c & 1), float(c >> 1));
+#ifdef GLOW
+  // A glow is centred on its pivot, and only the middle aPlace.z of its frame can light a pixel.
+  vec2 inner = 0.5 + (corner - 0.5) * aPlace.z;
+  vec2 local = (inner - 0.5) * aSize.xy;
+  vLocal = inner;
+  vProfile = aUv;
+#else
   vec2 local = aPlace.zw + corner * aSize.xy;
+  vLocal = corner;
+#endif
   vec2 p = aPlace.xy + vec2(local.x * aSize.z - local.y * aSize.w, local.x * aSize.w + local.y * aSize.z);
   gl_Position = vec4(p.x * uToClip.x - 1.0, 1.0 - p.y * uToClip.y, 0.0, 1.0);
   vUv = mix(aUv.xy, aUv.zw, corner);
   vColour = aColour;
-  vLocal = corner;
-#ifdef GLOW
-  vProfile = aUv;
-#endif
 }
 )";
 
@@ -485,7 +491,7 @@ void GlGraphics::rotationOf(float degrees, float* cs, float* sn) {
   *sn = lastSin_;
 }
 
-void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q) {
+void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q, float drawnShare) {
   // Every quad goes to the full-resolution canvas; this is the one place that would send large
   // faint ones to a reduced-resolution layer instead.
   const int blend = state_.blend == kBlendAdditive ? kBlendAdditive : kBlendAlpha;
@@ -497,7 +503,7 @@ void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q) {
   batchBlend_ = blend;
   quads_.push_back(q);
   ++frameStats_.sprites;
-  frameStats_.coveredPixels += std::fabs(q.w * q.h);
+  frameStats_.coveredPixels += std::fabs(q.w * q.h) * drawnShare;
 }
 
 namespace {
@@ -540,8 +546,12 @@ void GlGraphics::drawImage(ImageHandle image, float x, float y) {
   tint(q, s, a);
   // Only added glows: alpha blending needs the texture's cut-out edge.
   if (im.glow && shaderGlows_ && s.blend == kBlendAdditive) {
+    // Faint glows are mostly fringe that rounds away: only the middle that can light a pixel is drawn.
+    const float reach = glowFringeCut_ ? im.profile.reach(std::max({q.r, q.g, q.b})) : 1.0f;
+    if (reach <= 0.0f) return;
+    q.ox = reach, q.oy = 0;
     q.u0 = im.profile.c[0], q.v0 = im.profile.c[1], q.u1 = im.profile.c[2], q.v1 = im.profile.c[3];
-    submit(Shader::Glow, 0, q);
+    submit(Shader::Glow, 0, q, reach * reach);
     return;
   }
   q.u0 = im.u0, q.v0 = im.v0, q.u1 = im.u1, q.v1 = im.v1;

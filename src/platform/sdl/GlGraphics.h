@@ -78,6 +78,8 @@ class GlGraphics : public Graphics {
   // Soft round glows computed in the shader (default) or fetched from their texture like any
   // image (for comparing the two).
   void setShaderGlows(bool enabled) { flush(); shaderGlows_ = enabled; }
+  // Computed glows drawn only as far out as they can change a pixel (default), or whole.
+  void setGlowFringeCut(bool enabled) { flush(); glowFringeCut_ = enabled; }
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 
@@ -130,7 +132,8 @@ class GlGraphics : public Graphics {
   // 1-pixel border; false when it does not fit any page.
   bool addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out);
   const Glyph& glyph(Font& font, uint32_t codepoint);
-  void submit(Shader shader, GLuint texture, const Quad& q);
+  // drawnShare: the part of the quad's frame actually drawn, for the covered-area figure.
+  void submit(Shader shader, GLuint texture, const Quad& q, float drawnShare = 1.0f);
   bool primitiveQuad(float x, float y, float w, float h, Quad* q);
   void flush();
   void applyBlend(int blend);
@@ -174,6 +177,7 @@ class GlGraphics : public Graphics {
   int boundBlend_ = -1;
   bool instanced_ = true;
   bool shaderGlows_ = true;
+  bool glowFringeCut_ = true;
 
   float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
 
