@@ -48,6 +48,32 @@ TEST(RadialGlow, ASoftRoundGlowIsFittedCloselyAndFadesToNothingAtItsEdge) {
   }
 }
 
+TEST(RadialGlow, ReachEndsWhereTheGlowStopsChangingAnEightBitPixel) {
+  RadialGlowProfile p;
+  ASSERT_TRUE(drawableAsRadialGlow(paint(32, 32, softGlow), &p));
+  auto brightestBeyond = [&](float radius) {  // in 1/255, sampled far finer than the table
+    float most = 0;
+    for (float r = radius; r <= 1.0f; r += 1.0f / 4096) most = std::max(most, p.at(r * r));
+    return most * 255;
+  };
+  float previous = 0;
+  for (float brightness : {0.0015f, 0.004f, 0.015f, 0.06f, 0.2f, 0.5f, 1.0f}) {
+    const float reach = p.reach(brightness);
+    EXPECT_GE(reach, previous) << brightness;  // brighter glows reach at least as far
+    previous = reach;
+    EXPECT_LT(brightness * brightestBeyond(reach), 0.5f) << brightness;
+    // Not cut wider than it need be: just inside, something still shows.
+    if (reach > 0) {
+      EXPECT_GE(brightness * brightestBeyond(reach - 2.0f / 64), 0.45f) << brightness;
+    }
+  }
+  EXPECT_EQ(p.reach(0.0f), 0.0f);
+  EXPECT_EQ(p.reach(0.001f), 0.0f);  // under half a step even at the centre: nothing to draw
+  EXPECT_GT(p.reach(0.015f), 0.0f);
+  EXPECT_LT(p.reach(0.015f), 0.8f);  // the star field's faint glows lose most of their frame
+  EXPECT_GT(p.reach(1.0f), 0.9f);
+}
+
 TEST(RadialGlow, ImagesThatAreNotGreyRoundGlowsKeepTheirTexture) {
   const struct {
     const char* what;

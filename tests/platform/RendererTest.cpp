@@ -297,6 +297,45 @@ TEST_F(Renderer, AddedGlowsComputedInTheShaderLookLikeTheirTexture) {
   }
 }
 
+TEST_F(Renderer, FaintGlowsCutToTheirVisibleMiddleDrawTheSamePixels) {
+  ImageHandle glow = gfx().loadImage(writeBmp("glow32.bmp", glowImage(32)));
+  ASSERT_NE(glow, kNoImage);
+  auto scene = [&](bool cut, double* covered) {
+    gfx().setGlowFringeCut(cut);
+    gfx().clear();
+    gfx().resetDrawState();
+    gfx().setColour(90, 40, 140);  // a background the glows add to, not black
+    gfx().fillRect(0, 0, 320, 240);
+    gfx().setBlend(kBlendAdditive);
+    const float alphas[] = {0.0015f, 0.015f, 0.05f, 0.2f, 1.0f};
+    const float scales[] = {1, 3.5f, 8};
+    for (int i = 0; i < 15; ++i) {
+      gfx().setAlpha(alphas[i % 5]);
+      gfx().setScale(scales[i % 3], scales[i % 3] * 0.75f);
+      gfx().setColour(255, 40 + 13 * i, 200);
+      gfx().drawImage(glow, 30.0f + 19.7f * i, 50.0f + (i % 4) * 45.2f);
+    }
+    gfx().present();
+    *covered = gfx().lastFrameStats().coveredPixels;
+    return canvas();
+  };
+  double wholeArea = 0, cutArea = 0;
+  RgbaImage whole = scene(false, &wholeArea);
+  RgbaImage cut = scene(true, &cutArea);
+  gfx().setGlowFringeCut(true);
+  // The smaller quad interpolates its position a little differently: a rare 1-step change
+  // anywhere is float noise; the fringe cut itself must change nothing.
+  int differing = 0, worst = 0;
+  for (size_t i = 0; i < cut.pixels.size(); ++i) {
+    const int d = std::abs(cut.pixels[i] - whole.pixels[i]);
+    differing += d != 0;
+    worst = std::max(worst, d);
+  }
+  EXPECT_LE(worst, 1);
+  EXPECT_LT(differing, static_cast<int>(cut.pixels.size() / 1000));
+  EXPECT_LT(cutArea, wholeArea - 0.2 * 32 * 32 * 8 * 6) << "the faint glows should have lost most of their frame";
+}
+
 TEST_F(Renderer, OvalsFillTheEllipseInTheirBox) {
   gfx().setColour(0, 255, 0);
   gfx().fillOval(50, 50, 40, 20);
