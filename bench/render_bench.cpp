@@ -373,7 +373,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
     TitleScreen title(ctx);
     for (int f = 0; f < 200; ++f) title.frame();
     report.add("sweep_rss_after_title", peakRssMb(), "MB");
-      auto demo = newGame::Create(ctx, 1, 4);
+    auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
       demo->startWave(ctx, wave);
@@ -381,7 +381,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
       for (int f = 0; f < framesPerWave; ++f)
         if (demo->playFrame(ctx) >= 0) break;
       demo->endPlay();
-        }
+    }
   }
   report.add("sweep_peak_rss", peakRssMb(), "MB");
   return report.writeJson(json) ? 0 : 1;
