@@ -59,12 +59,20 @@ float RadialGlowProfile::at(float s) const {
   return std::max(0.0f, (1.0f - s) * (c[0] + s * (c[1] + s * (c[2] + s * c[3]))));
 }
 
+RadialGlowProfile RadialGlowProfile::withCoefficients(const std::array<float, 4>& coefficients) {
+  RadialGlowProfile p;
+  p.c = coefficients;
+  p.measureReach();
+  return p;
+}
+
 void RadialGlowProfile::measureReach() {
   // Sampled eight times finer than the table; reach() keeps a margin for what falls between.
   constexpr int kSub = 8;
+  envelope_[kReachSteps] = 0;  // at(1) and beyond
   float brightest = 0;
-  for (int i = kReachSteps; i >= 0; --i) {
-    for (int k = 0; k <= kSub && i < kReachSteps; ++k) {
+  for (int i = kReachSteps - 1; i >= 0; --i) {
+    for (int k = 0; k <= kSub; ++k) {
       const float r = (i + static_cast<float>(k) / kSub) / kReachSteps;
       brightest = std::max(brightest, at(r * r));
     }
@@ -112,8 +120,8 @@ std::optional<RadialGlowFit> fitRadialGlow(const RgbaImage& image) {
   if (!solve4(m, &c)) return std::nullopt;
 
   RadialGlowFit fit;
-  for (int k = 0; k < 4; ++k) fit.profile.c[k] = static_cast<float>(c[k]);
-  fit.profile.measureReach();
+  fit.profile = RadialGlowProfile::withCoefficients(
+      {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), static_cast<float>(c[3])});
   double total = 0;
   for (const Sample& p : samples) {
     const float err = std::fabs(fit.profile.at(p.s) - p.value) * 255.0f;

@@ -19,10 +19,12 @@ struct RadialGlowProfile {
   // `brightness` (0-1, tint times alpha) can still change an 8-bit pixel: beyond it every
   // fragment adds less than half a step, which rounds away. 0 when it changes nothing at all.
   float reach(float brightness) const;
-  // Builds the table reach() reads; call after setting c.
-  void measureReach();
+  // The profile with these coefficients, its reach measured.
+  static RadialGlowProfile withCoefficients(const std::array<float, 4>& coefficients);
 
  private:
+  void measureReach();
+
   static constexpr int kReachSteps = 64;
   // envelope[i]: the brightest the profile gets at i / kReachSteps of the half-size or beyond.
   std::array<float, kReachSteps + 1> envelope_{};
