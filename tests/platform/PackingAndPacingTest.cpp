@@ -13,7 +13,8 @@ struct Rect {
 };
 
 TEST(AtlasPacker, PlacesWithoutOverlapInsideThePage) {
-  AtlasPacker packer(256);
+  // Wider than tall, as the renderer's pages are.
+  AtlasPacker packer(256, 160);
   std::vector<Rect> placed;
   // Mixed sizes, as glyphs and sprites arrive.
   const int sizes[][2] = {{34, 34}, {10, 18}, {66, 66}, {12, 17}, {130, 40}, {9, 9}, {34, 34}, {18, 30}};
@@ -26,7 +27,7 @@ TEST(AtlasPacker, PlacesWithoutOverlapInsideThePage) {
     EXPECT_GE(a.x, 0);
     EXPECT_GE(a.y, 0);
     EXPECT_LE(a.x + a.w, 256);
-    EXPECT_LE(a.y + a.h, 256);
+    EXPECT_LE(a.y + a.h, 160);
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const Rect& b = placed[j];
       bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
@@ -36,11 +37,12 @@ TEST(AtlasPacker, PlacesWithoutOverlapInsideThePage) {
 }
 
 TEST(AtlasPacker, RefusesWhatDoesNotFit) {
-  AtlasPacker packer(64);
+  AtlasPacker packer(64, 48);
   EXPECT_FALSE(packer.place(65, 1));
+  EXPECT_FALSE(packer.place(1, 49));
   EXPECT_FALSE(packer.place(0, 4));
   EXPECT_TRUE(packer.place(64, 40));
-  EXPECT_TRUE(packer.place(64, 24));
+  EXPECT_TRUE(packer.place(64, 8));
   EXPECT_FALSE(packer.place(1, 1));  // full
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Places rectangles on one square atlas page, row by row (shelves). Pure bookkeeping: the
-// texture itself belongs to the renderer.
+// Places rectangles on one atlas page, row by row (shelves). Pure bookkeeping: the texture
+// itself belongs to the renderer.
 #include <optional>
 #include <vector>
 
@@ -12,8 +12,7 @@ struct AtlasSpot {
 
 class AtlasPacker {
  public:
-  explicit AtlasPacker(int size) : size_(size) {}
-  int size() const { return size_; }
+  AtlasPacker(int width, int height) : width_(width), height_(height) {}
   // Finds room for a w x h rectangle; nullopt when the page has none left.
   std::optional<AtlasSpot> place(int w, int h);
 
@@ -21,7 +20,7 @@ class AtlasPacker {
   struct Shelf {
     int y, height, used;
   };
-  int size_;
+  int width_, height_;
   int top_ = 0;  // first row below the last shelf
   std::vector<Shelf> shelves_;
 };

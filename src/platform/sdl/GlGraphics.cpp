@@ -12,9 +12,10 @@
 namespace zen {
 namespace {
 
-// Room for every image of the game and both fonts on one page (about a third of it is used);
-// larger pictures get textures of their own.
-constexpr int kPageSize = 1024;
+// Room for every image of the game and both fonts on one page (half of it is used). The driver
+// keeps every texel of a page resident, used or not, so a page is no taller than the game needs;
+// a further page is made if glyphs ever fill it. Larger pictures get textures of their own.
+constexpr int kPageWidth = 1024, kPageHeight = 512;
 constexpr int kLargestAtlasImage = 512;
 // Rectangles at least this large skip the texture fetch (the trail veil covers the screen every
 // frame); smaller ones stay in the sprite batch with the atlas's white block.
@@ -190,6 +191,8 @@ bool GlGraphics::initGl() {
     if (!programs_[i]) return false;
     toClip_[i] = glGetUniformLocation(programs_[i], "uToClip");
   }
+  // Every program is linked: the compiler's tables (megabytes in a software driver) can go.
+  if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 
   glGenVertexArrays(1, &vao_);
@@ -362,8 +365,9 @@ void GlGraphics::windowToCanvas(int wx, int wy, int* cx, int* cy) const {
 // --- images ---
 
 bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out) {
-  const int pageSize = std::min(kPageSize, maxTextureSize_);
-  if (w + 2 > pageSize || h + 2 > pageSize) return false;
+  const int pageWidth = std::min(kPageWidth, maxTextureSize_);
+  const int pageHeight = std::min(kPageHeight, maxTextureSize_);
+  if (w + 2 > pageWidth || h + 2 > pageHeight) return false;
   std::optional<AtlasSpot> spot;
   Page* page = nullptr;
   for (Page& p : pages_) {
@@ -373,11 +377,11 @@ bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out) 
     }
   }
   if (!page) {
-    Page p{0, AtlasPacker(pageSize)};
+    Page p{0, AtlasPacker(pageWidth, pageHeight)};
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     boundTexture_ = p.texture;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pageSize, pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pageWidth, pageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setLinearClamp();
     pages_.push_back(std::move(p));
     page = &pages_.back();
@@ -395,12 +399,12 @@ bool GlGraphics::addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out) 
   glBindTexture(GL_TEXTURE_2D, page->texture);
   boundTexture_ = page->texture;
   glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
-  const float s = static_cast<float>(pageSize);
+  const float sw = static_cast<float>(pageWidth), sh = static_cast<float>(pageHeight);
   out->texture = page->texture;
-  out->u0 = (spot->x + 1) / s;
-  out->v0 = (spot->y + 1) / s;
-  out->u1 = (spot->x + 1 + w) / s;
-  out->v1 = (spot->y + 1 + h) / s;
+  out->u0 = (spot->x + 1) / sw;
+  out->v0 = (spot->y + 1) / sh;
+  out->u1 = (spot->x + 1 + w) / sw;
+  out->v1 = (spot->y + 1 + h) / sh;
   return true;
 }
 
@@ -629,9 +633,13 @@ void GlGraphics::flush() {
       iboQuads_ = quadsWanted;
     }
   }
-  // Orphan the buffer so the driver never waits for the previous batch.
-  if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+  // The buffer is rewritten in place: a software driver reads the vertices when the draw is
+  // issued, so nothing waits. Orphaning it instead had the driver allocate a fresh buffer for
+  // every batch, and that churn left some 6 MB of the heap fragmented over a game.
+  if (bytes > vboBytes_) {
+    vboBytes_ = std::max(bytes, vboBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+  }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 
   const GLuint program = programs_[static_cast<int>(batchShader_)];
