@@ -192,7 +192,8 @@ bool GlGraphics::initGl() {
     toClip_[i] = glGetUniformLocation(programs_[i], "uToClip");
   }
   // Every program is linked: the compiler's tables (megabytes in a software driver) can go.
-  if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+  const bool canRelease = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+  if (canRelease) glReleaseShaderCompiler();
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 
   glGenVertexArrays(1, &vao_);
