@@ -1,13 +1,14 @@
 // The client's HTTP reply reading, over a real loopback connection: a server thread answers each
 // request with the fuzz input (in chunks whose size the first byte picks) and closes. The table
-// read must be the last body line of exactly those bytes, cut at "<br>".
+// read must be the last body line of exactly those bytes, cut at "<br>"; or, when the exchange
+// outlasted the client's time limit (a stalled machine), no table at all, never a part of one.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,8 @@ class ReplyServer {
       }
       for (size_t at = 0; at < reply.size(); at += chunk) {
         size_t n = std::min(chunk, reply.size() - at);
-        if (write(c, reply.data() + at, n) != static_cast<ssize_t>(n)) break;
+        // A client that gave up has closed its end: that must end this reply, not the process.
+        if (send(c, reply.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) break;
       }
       shutdown(c, SHUT_WR);
       while (read(c, buf, sizeof buf) > 0) {
@@ -101,10 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zen::OnlineScores scores;
   scores.config.scoreServerHost = "127.0.0.1:" + std::to_string(server.port());
   scores.config.endpoint = zen::net::Endpoint{"127.0.0.1", server.port()};
+  const auto start = std::chrono::steady_clock::now();
   zen::fetchScoreTable(scores, zen::scoreTablePath("ZTarcade7"));
+  const bool outlasted = std::chrono::steady_clock::now() - start >= scores.limits.totalTimeout;
 
   zen::Tokenizer& t = *scores.scoreTokenizer;
-  check(t.source == zen::lastBodyLine(reply), "table text is not the reply's last body line");
+  const bool whole = t.source == zen::lastBodyLine(reply);
+  check(whole || (outlasted && t.source.empty()), "table text is not the reply's last body line");
   std::string joined;
   for (size_t i = 0; i < t.tokens.size(); ++i) joined += (i ? "<br>" : "") + t.tokens[i];
   check(joined == t.source, "entries do not rebuild the table text");
