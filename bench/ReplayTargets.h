@@ -37,6 +37,7 @@ class GameRendererTarget : public ReplayTarget {
   void prepare(const Scene& scene) override;
   void drawFrame(const Scene& scene, const std::vector<DrawOp>& frame) override;
   bool screenshot(const std::string& path) override { return g_.saveScreenshot(path); }
+  RenderStats lastFrameStats() const { return g_.lastFrameStats(); }
   void activate() override;
 
  private:

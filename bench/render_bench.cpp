@@ -108,6 +108,41 @@ Scene fillScene(const std::string& dataDir, int quads, int frames) {
   return s;
 }
 
+// Many small rotated sprites (the ship image, additive and faint) at random places, covering
+// kSpriteFieldMpix per frame: what most of a busy scene is made of. The rasteriser's cost per
+// pixel grows as sprites shrink (their edges cross more of its blocks).
+constexpr double kSpriteFieldMpix = 4.0;
+
+Scene spriteFieldScene(const std::string& dataDir, float size, int frames) {
+  Scene s;
+  s.name = "sprites";
+  const std::string ship = dataDir + "/graphics/blueflat.bmp";
+  auto img = loadBmpFile(ship);
+  const float iw = img ? static_cast<float>(img->width) : 32, ih = img ? static_cast<float>(img->height) : 32;
+  s.imagePaths = {ship};
+  const int count = static_cast<int>(kSpriteFieldMpix * 1e6 / (size * size));
+  uint32_t seed = 1;
+  auto unit = [&seed] {  // the same field every run
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int f = 0; f < frames; ++f) {
+    std::vector<DrawOp> ops(static_cast<size_t>(count));
+    for (DrawOp& op : ops) {
+      op.kind = DrawOp::Image;
+      op.ref = 0;
+      op.blend = kBlendAdditive;
+      op.alpha = 0.1f;
+      op.w = iw, op.h = ih;
+      op.scaleX = size / iw, op.scaleY = size / ih;
+      op.x = unit() * 1024, op.y = unit() * 768;
+      op.rotation = unit() * 360;
+    }
+    s.frames.push_back(std::move(ops));
+  }
+  return s;
+}
+
 bool sceneWanted(const std::string& filter, const std::string& name) {
   return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
 }
@@ -212,6 +247,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
         if (only.empty() || only == targets[i]->name()) playScene(*targets[i], s, &timing[i]);
       }
     }
+    report.add(p + "_game_draw_calls", game.lastFrameStats().drawCalls, "calls/frame");
     report.add(p + "_game_fps", timing[0].fps(), "fps");
     report.add(p + "_game_cpu", timing[0].cpuPerFrame(), "ms/frame");
     report.add(p + "_sdl_fps", timing[1].fps(), "fps");
@@ -340,6 +376,27 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
                    std::abs(quads) * 1024.0 * 768.0 / std::max(0.1, frameMs - presentMs[i]) / 1e3, "Mpix/s");
       }
     }
+  }
+  // Sprite fields: the ceiling of both renderers on the small textured quads busy scenes are
+  // made of, so the speed-up one can hope for there.
+  for (float size : {16.0f, 32.0f, 64.0f}) {
+    Scene s = spriteFieldScene(dataDir, size, fillFrames);
+    Timing timing[2];
+    for (ReplayTarget* t : targets) {
+      t->activate();
+      t->prepare(s);
+      playScene(*t, s, nullptr);
+    }
+    for (int r = 0; r < rounds; ++r)
+      for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+    double rate[2];
+    for (int i = 0; i < 2; ++i) {
+      const double frameMs = 1000.0 / timing[i].fps();
+      rate[i] = kSpriteFieldMpix * 1e3 / std::max(0.1, frameMs - presentMs[i]);
+      report.add("render_fill_sprites" + std::to_string(static_cast<int>(size)) + (i == 0 ? "_game" : "_sdl"),
+                 rate[i], "Mpix/s");
+    }
+    report.add("render_fill_sprites" + std::to_string(static_cast<int>(size)) + "_speedup", rate[0] / rate[1], "x");
   }
   // The reference goes first, and the game's context is current again when its renderer goes.
   sdl.reset();
