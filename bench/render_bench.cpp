@@ -143,6 +143,17 @@ Scene spriteFieldScene(const std::string& dataDir, float size, int frames) {
   return s;
 }
 
+// Both renderers warmed up on the scene, then timed in turn, each going first in turn.
+void timeInterleaved(ReplayTarget* const (&targets)[2], const Scene& s, int rounds, Timing (&timing)[2]) {
+  for (ReplayTarget* t : targets) {
+    t->activate();
+    t->prepare(s);
+    playScene(*t, s, nullptr);
+  }
+  for (int r = 0; r < rounds; ++r)
+    for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+}
+
 bool sceneWanted(const std::string& filter, const std::string& name) {
   return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
 }
@@ -358,13 +369,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
           op.scaleX = op.scaleY = 1;
         }
     Timing timing[2];
-    for (ReplayTarget* t : targets) {
-      t->activate();
-      t->prepare(s);
-      playScene(*t, s, nullptr);
-    }
-    for (int r = 0; r < rounds; ++r)
-      for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+    timeInterleaved(targets, s, rounds, timing);
     for (int i = 0; i < 2; ++i) {
       const std::string who = i == 0 ? "game" : "sdl";
       const double frameMs = 1000.0 / timing[i].fps();
@@ -382,13 +387,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   for (float size : {16.0f, 32.0f, 64.0f}) {
     Scene s = spriteFieldScene(dataDir, size, fillFrames);
     Timing timing[2];
-    for (ReplayTarget* t : targets) {
-      t->activate();
-      t->prepare(s);
-      playScene(*t, s, nullptr);
-    }
-    for (int r = 0; r < rounds; ++r)
-      for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+    timeInterleaved(targets, s, rounds, timing);
     double rate[2];
     for (int i = 0; i < 2; ++i) {
       const double frameMs = 1000.0 / timing[i].fps();
