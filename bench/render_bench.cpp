@@ -79,15 +79,23 @@ double meanDifference(const std::string& a, const std::string& b) {
   return sum / (static_cast<double>(ia->pixels.size()) / 4 * 3);
 }
 
+// A scene drawing one image from the game's graphics folder, and the image's size.
+Scene oneImageScene(const std::string& name, const std::string& dataDir, const std::string& file, float* w, float* h) {
+  Scene s;
+  s.name = name;
+  const std::string path = dataDir + "/graphics/" + file;
+  auto img = loadBmpFile(path);
+  *w = img ? static_cast<float>(img->width) : 32;
+  *h = img ? static_cast<float>(img->height) : 32;
+  s.imagePaths = {path};
+  return s;
+}
+
 // Full-screen additive quads of the glow image: what this machine can fill. quads 0 measures
 // the present alone.
 Scene fillScene(const std::string& dataDir, int quads, int frames) {
-  Scene s;
-  s.name = "fill";
-  const std::string blob = dataDir + "/graphics/blob.bmp";
-  auto img = loadBmpFile(blob);
-  const float bw = img ? static_cast<float>(img->width) : 32, bh = img ? static_cast<float>(img->height) : 32;
-  s.imagePaths = {blob};
+  float bw, bh;
+  Scene s = oneImageScene("fill", dataDir, "blob.bmp", &bw, &bh);
   for (int f = 0; f < frames; ++f) {
     std::vector<DrawOp> ops;
     for (int q = 0; q < std::max(quads, 1); ++q) {
@@ -114,12 +122,8 @@ Scene fillScene(const std::string& dataDir, int quads, int frames) {
 constexpr double kSpriteFieldMpix = 4.0;
 
 Scene spriteFieldScene(const std::string& dataDir, float size, int frames) {
-  Scene s;
-  s.name = "sprites";
-  const std::string ship = dataDir + "/graphics/blueflat.bmp";
-  auto img = loadBmpFile(ship);
-  const float iw = img ? static_cast<float>(img->width) : 32, ih = img ? static_cast<float>(img->height) : 32;
-  s.imagePaths = {ship};
+  float iw, ih;
+  Scene s = oneImageScene("sprites", dataDir, "blueflat.bmp", &iw, &ih);
   const int count = static_cast<int>(kSpriteFieldMpix * 1e6 / (size * size));
   uint32_t seed = 1;
   auto unit = [&seed] {  // the same field every run
