@@ -158,6 +158,11 @@ void timeInterleaved(ReplayTarget* const (&targets)[2], const Scene& s, int roun
     for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
 }
 
+// Megapixels per second of drawing: the frame's time with the present's own time taken out.
+double drawingRate(double mpixPerFrame, const Timing& timing, double presentMs) {
+  return mpixPerFrame * 1e3 / std::max(0.1, 1000.0 / timing.fps() - presentMs);
+}
+
 bool sceneWanted(const std::string& filter, const std::string& name) {
   return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
 }
@@ -376,13 +381,12 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     timeInterleaved(targets, s, rounds, timing);
     for (int i = 0; i < 2; ++i) {
       const std::string who = i == 0 ? "game" : "sdl";
-      const double frameMs = 1000.0 / timing[i].fps();
       if (quads == 0) {
-        presentMs[i] = frameMs;
-        report.add("render_present_only_" + who, frameMs, "ms/frame");
+        presentMs[i] = 1000.0 / timing[i].fps();
+        report.add("render_present_only_" + who, presentMs[i], "ms/frame");
       } else {
         report.add(std::string(quads > 0 ? "render_fill_" : "render_fill_plain_") + who,
-                   std::abs(quads) * 1024.0 * 768.0 / std::max(0.1, frameMs - presentMs[i]) / 1e3, "Mpix/s");
+                   drawingRate(std::abs(quads) * 1024.0 * 768.0 / 1e6, timing[i], presentMs[i]), "Mpix/s");
       }
     }
   }
@@ -392,14 +396,12 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     Scene s = spriteFieldScene(dataDir, size, fillFrames);
     Timing timing[2];
     timeInterleaved(targets, s, rounds, timing);
-    double rate[2];
-    for (int i = 0; i < 2; ++i) {
-      const double frameMs = 1000.0 / timing[i].fps();
-      rate[i] = kSpriteFieldMpix * 1e3 / std::max(0.1, frameMs - presentMs[i]);
-      report.add("render_fill_sprites" + std::to_string(static_cast<int>(size)) + (i == 0 ? "_game" : "_sdl"),
-                 rate[i], "Mpix/s");
-    }
-    report.add("render_fill_sprites" + std::to_string(static_cast<int>(size)) + "_speedup", rate[0] / rate[1], "x");
+    const std::string name = "render_fill_sprites" + std::to_string(static_cast<int>(size));
+    const double gameRate = drawingRate(kSpriteFieldMpix, timing[0], presentMs[0]);
+    const double sdlRate = drawingRate(kSpriteFieldMpix, timing[1], presentMs[1]);
+    report.add(name + "_game", gameRate, "Mpix/s");
+    report.add(name + "_sdl", sdlRate, "Mpix/s");
+    report.add(name + "_speedup", gameRate / sdlRate, "x");
   }
   // The reference goes first, and the game's context is current again when its renderer goes.
   sdl.reset();
