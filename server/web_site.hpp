@@ -22,7 +22,8 @@ struct EmbeddedFile {
     const unsigned char* data;
     std::size_t size;
 };
-// "site.css", "favicon.svg", "fonts/title.otf", "fonts/text.otf", "fonts/OFL.txt".
+// "site.css", "favicon.svg", "fonts/title.otf" and "fonts/text.otf" (or .ttf,
+// as configured), "fonts/OFL.txt".
 const std::vector<EmbeddedFile>& webFiles();
 
 class WebSite {
