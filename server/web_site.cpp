@@ -1,7 +1,5 @@
 #include "web_site.hpp"
 
-#include "web_page.hpp"
-
 namespace zscore {
 
 namespace {
@@ -56,43 +54,41 @@ constexpr const char* kJson = "application/json";
 }  // namespace
 
 WebSite::WebSite()
-    : tables_(tableNames().size()),
-      pages_(tableNames().size(), nullptr),
-      json_(tableNames().size(), nullptr) {
+    : tables_(tableNames().size()), pages_(tableNames().size()), json_(tableNames().size()) {
     for (const auto& f : webFiles()) {
         auto* r = MHD_create_response_from_buffer(f.size, const_cast<unsigned char*>(f.data),
                                                   MHD_RESPMEM_PERSISTENT);
         files_[std::string("/") + f.name] = withHeaders(r, contentTypeFor(f.name), kFileCaching);
     }
-    front_ = pageResponse(renderFrontPage(tables_), kHtml);
-    for (std::size_t t = 0; t < tables_.size(); ++t) {
-        pages_[t] = pageResponse(renderTablePage(t, {}), kHtml);
-        json_[t] = pageResponse(renderTableJson(t, {}), kJson);
-    }
 }
 
 WebSite::~WebSite() {
-    for (auto* r : pages_) MHD_destroy_response(r);
-    for (auto* r : json_) MHD_destroy_response(r);
-    MHD_destroy_response(front_);
+    auto drop = [](View& v) {
+        if (v.reply) MHD_destroy_response(v.reply);
+    };
+    drop(front_);
+    for (auto& v : pages_) drop(v);
+    for (auto& v : json_) drop(v);
     for (auto& [path, r] : files_) MHD_destroy_response(r);
 }
 
-void WebSite::replace(MHD_Response*& slot, MHD_Response* fresh) {
-    MHD_Response* old;
-    {
-        std::lock_guard lock(mutex_);
-        old = slot;
-        slot = fresh;
-    }
-    MHD_destroy_response(old);
+void WebSite::publish(std::size_t table, const std::vector<Entry>& rows) {
+    std::lock_guard lock(mutex_);
+    tables_.at(table) = rows;
+    front_.stale = pages_[table].stale = json_[table].stale = true;
 }
 
-void WebSite::publish(std::size_t table, const std::vector<Entry>& rows) {
-    tables_.at(table) = rows;
-    replace(pages_[table], pageResponse(renderTablePage(table, rows), kHtml));
-    replace(json_[table], pageResponse(renderTableJson(table, rows), kJson));
-    replace(front_, pageResponse(renderFrontPage(tables_), kHtml));
+MHD_Response* WebSite::current(const WebRoute& route) {
+    const std::size_t t = route.table;
+    switch (route.view) {
+    case WebRoute::View::Front:
+        return front_.upToDate([&] { return pageResponse(renderFrontPage(tables_), kHtml); });
+    case WebRoute::View::TablePage:
+        return pages_[t].upToDate([&] { return pageResponse(renderTablePage(t, tables_[t]), kHtml); });
+    case WebRoute::View::TableJson:
+        return json_[t].upToDate([&] { return pageResponse(renderTableJson(t, tables_[t]), kJson); });
+    }
+    return nullptr;
 }
 
 bool WebSite::answer(MHD_Connection* con, std::string_view rawTarget, MHD_Result& queued) {
@@ -104,10 +100,7 @@ bool WebSite::answer(MHD_Connection* con, std::string_view rawTarget, MHD_Result
     auto route = webRoute(path);
     if (!route) return false;
     std::lock_guard lock(mutex_);
-    MHD_Response* r = front_;
-    if (route->view == WebRoute::View::TablePage) r = pages_[route->table];
-    if (route->view == WebRoute::View::TableJson) r = json_[route->table];
-    queued = MHD_queue_response(con, MHD_HTTP_OK, r);
+    queued = MHD_queue_response(con, MHD_HTTP_OK, current(*route));
     return true;
 }
 

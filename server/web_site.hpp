@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "score_rules.hpp"
+#include "web_page.hpp"
 
 namespace zscore {
 
@@ -34,7 +35,7 @@ public:
     WebSite& operator=(const WebSite&) = delete;
 
     // A table's best entries changed (and once per table at start). `table`
-    // indexes tableNames(). Called by one thread at a time.
+    // indexes tableNames().
     void publish(std::size_t table, const std::vector<Entry>& rows);
 
     // Queues the reply when the raw request target names a page or file of
@@ -42,14 +43,30 @@ public:
     bool answer(MHD_Connection* con, std::string_view rawTarget, MHD_Result& queued);
 
 private:
-    void replace(MHD_Response*& slot, MHD_Response* fresh);
+    // A page is built when it is first asked for after a change, not at each
+    // commit: commits come far more often than page views under load, and
+    // building the pages would lengthen every commit by tens of microseconds.
+    struct View {
+        MHD_Response* reply = nullptr;
+        bool stale = true;
 
-    std::vector<std::vector<Entry>> tables_;  // the publisher's alone
+        template <class Build>
+        MHD_Response* upToDate(Build build) {
+            if (stale) {
+                if (reply) MHD_destroy_response(reply);
+                reply = build();
+                stale = false;
+            }
+            return reply;
+        }
+    };
+    MHD_Response* current(const WebRoute& route);
 
-    std::mutex mutex_;  // guards the page replies; in-flight replies hold their own reference
-    MHD_Response* front_ = nullptr;
-    std::vector<MHD_Response*> pages_;
-    std::vector<MHD_Response*> json_;
+    std::mutex mutex_;  // guards the tables and views; in-flight replies hold their own reference
+    std::vector<std::vector<Entry>> tables_;
+    View front_;
+    std::vector<View> pages_;
+    std::vector<View> json_;
 
     std::map<std::string, MHD_Response*, std::less<>> files_;  // by path, fixed after start
 };

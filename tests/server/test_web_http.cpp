@@ -106,7 +106,10 @@ TEST_F(WebServing, EveryPageAndFileCarriesTheSecurityHeaders) {
 
 TEST_F(WebServing, PagesFollowEachSubmissionAndTheGamesRepliesStayAsTheyWere) {
     start();
-    EXPECT_NE(page("/arcade").body.find("No scores yet."), std::string::npos);
+    // Each view built once before the submission must be built again after it.
+    for (const char* path : {"/", "/arcade"})
+        EXPECT_NE(page(path).body.find("No scores yet."), std::string::npos) << path;
+    EXPECT_NE(page("/arcade.json").body.find("\"entries\":[]"), std::string::npos);
     ASSERT_EQ(get(server.port, submitTarget("ZTarcade7", kPassword, "Q%26A+%E9", "4200")).status, 200);
 
     EXPECT_NE(page("/").body.find("<td class=\"name\">Q&amp;A \xC3\xA9</td><td class=\"score\">4,200</td>"),
