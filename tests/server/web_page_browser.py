@@ -7,7 +7,7 @@ the pages in headless Chromium driven over the DevTools protocol on a pipe,
 and checks what the browser made of them: every name shown as text, no
 script parsed, no console error, nothing fetched from another origin, the
 game's fonts loaded, no sideways scrolling on a phone. Saves screenshots and
-the rendered DOM in the output folder.
+the rendered DOM in the output folder, with the server's and Chromium's logs.
 
     web_page_browser.py --server build/zentara-scored --out build/web-page-browser
 Exits 77 (skipped) when there is no Chromium.
@@ -86,14 +86,14 @@ def seed(db):
 
 
 class Server:
-    def __init__(self, binary, folder):
+    def __init__(self, binary, folder, log_folder):
         db = os.path.join(folder, "scores.db")
         seed(db)
         env = dict(os.environ, ZENTARA_SCORE_PASSWORD=PASSWORD)
         self.proc = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--db", db, "--rate-limit", "0",
-             "--access-log", os.path.join(folder, "access.log")],
-            stdout=subprocess.PIPE, stderr=open(os.path.join(folder, "server.err"), "w"), env=env)
+             "--access-log", os.path.join(log_folder, "access.log")],
+            stdout=subprocess.PIPE, stderr=open(os.path.join(log_folder, "server.err"), "w"), env=env)
         line = self.proc.stdout.readline().decode()
         if not line.startswith("listening "):
             fail("the server did not start: " + line)
@@ -121,7 +121,7 @@ class Server:
 class Browser:
     """Headless Chromium spoken to over the DevTools pipe (fd 3 in, fd 4 out)."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, log):
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
 
@@ -132,7 +132,7 @@ class Browser:
         self.proc = subprocess.Popen(
             [chromium, *CHROMIUM_FLAGS, "--user-data-dir=" + profile, "about:blank"],
             preexec_fn=pipes_as_3_and_4, pass_fds=(3, 4),
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(profile, "chromium.log"), "w"))
+            stdout=subprocess.DEVNULL, stderr=open(log, "w"))
         os.close(to_browser_r)
         os.close(from_browser_w)
         self.buffer = b""
@@ -309,13 +309,13 @@ def main():
     work = tempfile.mkdtemp(prefix="zentara-web-")
     profile = os.path.join(work, "profile")
     os.makedirs(profile)
-    server = Server(args.server, work)
+    server = Server(args.server, work, args.out)
     browser = None
     try:
         for table, name, score in SUBMITTED + LONG:
             server.submit(table, name, score)
         check_json(server)
-        browser = Browser(chromium, profile)
+        browser = Browser(chromium, profile, os.path.join(args.out, "chromium.log"))
         browser.open_page()
         for shot, width, height, phone in (("front-desktop", 1280, 800, False),
                                            ("front-phone", 390, 844, True)):
