@@ -10,6 +10,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   fonts-ferrite-core fonts-jura
   python3
+  chromium
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(nginx-light wrk)

@@ -44,6 +44,7 @@
 #include "score_rules.hpp"
 #include "score_store.hpp"
 #include "server_options.hpp"
+#include "web_site.hpp"
 
 namespace {
 
@@ -171,6 +172,7 @@ private:
     std::vector<MHD_Response*> cache_;  // one reply per table
     std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
+    WebSite web_;  // the pages for browsers, beside the game's replies
 
     std::mutex limiterMutex_;
     RateLimiter limiter_;
@@ -220,6 +222,7 @@ void Server::publishTable(std::size_t table) {
     rows.reserve(best_[table].size());
     for (const auto& r : best_[table]) rows.push_back(r.entry);
     auto* fresh = textResponse(formatTable(rows), false);
+    web_.publish(table, rows);
     MHD_Response* old;
     {
         std::lock_guard lock(cacheMutex_);
@@ -648,6 +651,11 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     auto req = routeRequest(ctx->rawUri);
     switch (req.route) {
     case Route::NotFound:
+        if (MHD_Result queued; web_.answer(con, ctx->rawUri, queued)) {
+            ctx->status = 200;
+            ctx->phase = Phase::Done;
+            return queued;
+        }
         return reply(con, ctx, 404);
     case Route::BadQuery:
         return reply(con, ctx, 400);
