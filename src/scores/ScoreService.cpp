@@ -71,11 +71,12 @@ void takeIn(OnlineScores& scores, SubmissionReply& reply, TraceWriter* trace) {
 void requestScoreTable(OnlineScores& scores, const std::string& tableName, const std::string& heading) {
   const unsigned generation = ++scores.tableGeneration;
   scores.latestTable->store(generation);
-  if (!scores.config.hasServer()) {
+  // Until a first table arrives, the menu looks as it does when the server cannot be reached.
+  if (!scores.config.hasServer() || scores.scoreTokenizer->tokenCount() == 0) {
     holdScoreTable(scores, "");
     scores.scoreHeading = heading;
-    return;
   }
+  if (!scores.config.hasServer()) return;
   resendWaiting(scores);
   requestsOf(scores).post([config = scores.config, limits = scores.limits, path = scoreTablePath(tableName), heading,
                            generation, latest = scores.latestTable](const net::Cancellation& cancel) -> ScoreReply {
