@@ -43,7 +43,9 @@ void takeIn(OnlineScores& scores, const TableReply& reply, TraceWriter* trace) {
   if (reply.superseded || reply.generation != scores.tableGeneration) return;
   holdScoreTable(scores, reply.text);
   scores.scoreHeading = reply.heading;
-  if (trace) trace->event("scoreTable", JsonObject().set("heading", reply.heading).set("text", reply.text));
+  if (trace)
+    trace->event("scoreTable",
+                 JsonObject().set("heading", reply.heading).set("entries", scores.scoreTokenizer->tokenCount()));
 }
 
 void takeIn(OnlineScores& scores, SubmissionReply& reply, TraceWriter* trace) {
