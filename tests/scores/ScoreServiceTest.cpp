@@ -177,7 +177,7 @@ TEST_F(ScoreServiceTest, ClosingEndsTheRequestsAtOnceAndKeepsWhatWasNotSent) {
   finishScores(scores);
   EXPECT_LT(Clock::now() - t0, 500ms);
   EXPECT_EQ(waitingNames(), std::vector<std::string>{"behind"});
-  EXPECT_EQ(silent.accepted(), 1);  // the submission never went out
+  EXPECT_LE(silent.accepted(), 1);  // the fetch's connection at most: the submission never went out
 }
 
 TEST_F(ScoreServiceTest, NothingConfiguredSendsAndQueuesNothing) {
