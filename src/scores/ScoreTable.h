@@ -1,6 +1,6 @@
 #pragma once
 // The world score tables: fetching one from the score server into the game-wide tokenizer and
-// drawing it on the scores menu.
+// drawing it on the scores menu; the game-wide state of the score service.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -50,7 +50,8 @@ struct OnlineScores {
 
   OnlineScores() = default;
   OnlineScores(OnlineScores&&) = default;
-  OnlineScores& operator=(OnlineScores&&) = default;
+  // Replacing one would drop the results its requests have not yet handed in.
+  OnlineScores& operator=(OnlineScores&&) = delete;
   // Ends the requests within a moment, keeping what did not reach the server in the queue.
   ~OnlineScores();
 };
