@@ -109,7 +109,8 @@ class ScoreServiceTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> waitingNames() const {
     std::vector<std::string> names;
-    for (const auto& s : ScoreQueue(path).waiting()) names.push_back(s.name);
+    const ScoreQueue onDisk(path);
+    for (const auto& s : onDisk.waiting()) names.push_back(s.name);
     return names;
   }
   fs::path dir;
