@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # unit tests, the score server tests, end-to-end runs under Xvfb, a sanitizer build
-# (AddressSanitizer + UndefinedBehaviorSanitizer) of the unit tests, and a short fuzzing smoke run.
+# (AddressSanitizer + UndefinedBehaviorSanitizer) of the unit tests, a short fuzzing smoke run, and
+# the Debian packages built and checked with lintian.
 # Every stage runs; the command fails at the end if any stage failed.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,6 +22,8 @@ cmake --build build-asan -j"$jobs"
 if [ -x fuzz/smoke.sh ]; then
   fuzz/smoke.sh || failed+=("fuzzing smoke run")
 fi
+
+tests/packaging/debs.sh || failed+=("Debian packages")
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}" >&2

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 out=$(mkdir -p "${1:-build-deb}" && cd "${1:-build-deb}" && pwd)
 copy=$out/zentara
 
-rm -rf "$copy" "$out"/*.deb "$out"/*.changes "$out"/*.buildinfo
+rm -rf "$copy" "$out"/*.deb "$out"/*.changes "$out"/*.buildinfo "$out"/*.tar.* "$out"/*.dsc
 mkdir -p "$copy"
 tar -c --exclude-vcs --exclude='./build*' --exclude='./Data' --exclude='./debian/build' . | tar -x -C "$copy"
 
@@ -21,6 +21,6 @@ if [ -d /usr/lib/ccache ]; then
   export CCACHE_DIR
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-(cd "$copy" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$jobs" dpkg-buildpackage -us -uc -b) > "$out/build.log" 2>&1 \
+(cd "$copy" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$jobs" dpkg-buildpackage -us -uc) > "$out/build.log" 2>&1 \
   || { tail -n 60 "$out/build.log"; echo "dpkg-buildpackage failed (log: $out/build.log)" >&2; exit 1; }
 ls "$out"/*.deb

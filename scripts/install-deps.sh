@@ -10,6 +10,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   fonts-ferrite-core fonts-jura
   python3
+  debhelper lintian desktop-file-utils appstream systemd man-db ccache
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(nginx-light wrk)
