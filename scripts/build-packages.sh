@@ -20,7 +20,8 @@ if [ -d /usr/lib/ccache ]; then
   CCACHE_DIR=$(ccache --get-config cache_dir)
   export CCACHE_DIR
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
-(cd "$copy" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$jobs" dpkg-buildpackage -us -uc) > "$out/build.log" 2>&1 \
+options=${DEB_BUILD_OPTIONS:-}
+case " $options " in *" parallel="*) ;; *) options="$options parallel=$(nproc 2>/dev/null || echo 2)" ;; esac
+(cd "$copy" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc) > "$out/build.log" 2>&1 \
   || { tail -n 60 "$out/build.log"; echo "dpkg-buildpackage failed (log: $out/build.log)" >&2; exit 1; }
 ls "$out"/*.deb
