@@ -9,7 +9,7 @@ set(ZENTARA_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATAROOTDIR}/games/zentara"
     CACHE STRING "Folder of the game's images and sounds, under the prefix")
 set(ZENTARA_INSTALL_UNITDIR "lib/systemd/system" CACHE STRING "Folder of systemd units, under the prefix")
 # One name for the desktop entry, the icons and the metadata (reverse-DNS, as AppStream wants).
-set(ZENTARA_APP_ID "org.zentara.Zentara")
+set(ZENTARA_APP_ID "org.zentara.zentara")
 
 # The installed program finds its data this far from its own folder.
 file(RELATIVE_PATH ZENTARA_DATA_FROM_PROGRAM
