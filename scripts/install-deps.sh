@@ -11,6 +11,7 @@ packages=(
   fonts-ferrite-core fonts-jura
   python3
   chromium
+  debhelper lintian desktop-file-utils appstream systemd man-db ccache
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(nginx-light wrk)

@@ -92,7 +92,7 @@ int runProgram(int argc, char** argv) {
   }
   GameContext ctx(*backend, input, pump);
   const std::string startDir = std::filesystem::current_path().string();
-  const std::string dataDir = executableDir();
+  const std::string dataDir = dataDirOfThisProgram();
 
   ctx.rng.seed(cl->seed ? *cl->seed : backend->millis() ^ static_cast<uint64_t>(std::random_device{}()));
   ctx.settings = loadSettings(startDir);
