@@ -97,7 +97,8 @@ class newGame {
   void drawBackdrop(GameContext& ctx);
   void updateEffects(GameContext& ctx);
   void enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e);
-  void hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b);
+  // True when the shot destroyed the enemy.
+  bool hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b);
   void enemyShotsStep(GameContext& ctx);
   void rescuablesStep(GameContext& ctx);
   void volleyStep(GameContext& ctx);
