@@ -52,6 +52,7 @@ int newGame::playFrame(GameContext& ctx) {
   if (w.pauseRequested) {
     if (ctx.settings.musicOn) ctx.audio.pause(0);
     if (ctx.runPauseMenu() == 1) lives = -1;
+    if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
     w.pauseRequested = 0;
     if (ctx.settings.musicOn) ctx.audio.resume(0);
   }

@@ -118,6 +118,8 @@ class newGame {
   void rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r);
   void pickup(GameContext& ctx, int kind, const bonus& at);
   void dropBonus(GameContext& ctx, float x, float y, int kind);
+  // Reads (and so uses up) this frame's suicide key, mouse button or joystick button.
+  bool takeSuicideRequest(GameContext& ctx);
   void startSuicide(GameContext& ctx);
   void deathStep(GameContext& ctx);
   void suicideStep(GameContext& ctx);

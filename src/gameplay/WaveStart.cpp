@@ -84,6 +84,7 @@ void newGame::warpIn(GameContext& ctx) {
     g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
     g.resetDrawState();
   }
+  if (demoMode == 0) takeSuicideRequest(ctx);  // the ship could not act during the warp
 }
 
 }  // namespace zen

@@ -136,6 +136,81 @@ TEST_F(FlowTest, InvincibilityBlocksSuicideAndDeath) {
   EXPECT_EQ(game->playerDead, 0);
 }
 
+// A suicide asked for while one cannot start (dead, invincible, already blowing up, paused) is
+// dropped, never kept for the moment the ship can act again.
+class StaleSuicideTest : public SessionFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Scheme 0 takes the mouse button as well as the key; scheme 1 the key alone.
+  void press() {
+    if (GetParam() == 0) {
+      input.pressMouse(ctx.settings.mouseSuicideButton);
+      input.releaseMouse(ctx.settings.mouseSuicideButton);
+    } else {
+      hitKey(ctx.settings.keySuicide);
+    }
+  }
+  void freshWave() {
+    ctx.settings.controlScheme = GetParam();
+    game->lives = 4;
+    game->playerDead = 0;
+    bareWave(5);
+    frames(1);
+  }
+  // A few frames of the ship able to act: no suicide may start in them.
+  void expectNoSuicideWhenAble(int livesExpected) {
+    frames(3);
+    EXPECT_EQ(w().suicideActive, 0);
+    EXPECT_EQ(game->lives, livesExpected);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Schemes, StaleSuicideTest, ::testing::Values(0, 1));
+
+TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
+  {
+    SCOPED_TRACE("dead");
+    freshWave();
+    enemyShotOnPlayer();
+    frames(1);
+    ASSERT_EQ(game->playerDead, 1);
+    w().enemyShots.clear();
+    press();
+    frames(2);
+    framesUntil([&] { return game->playerDead == 0; });
+    expectNoSuicideWhenAble(3);
+  }
+  {
+    SCOPED_TRACE("invincible");
+    freshWave();
+    w().invincible = 1;
+    press();
+    frames(2);
+    w().invincible = 0;
+    expectNoSuicideWhenAble(4);
+  }
+  {
+    SCOPED_TRACE("already blowing up");
+    freshWave();
+    press();
+    frames(1);
+    ASSERT_EQ(w().suicideActive, 1);
+    frames(5);
+    press();
+    framesUntil([&] { return w().suicideActive == 0; });
+    expectNoSuicideWhenAble(2);
+  }
+  {
+    SCOPED_TRACE("paused");
+    freshWave();
+    ctx.runPauseMenu = [this] {
+      press();
+      return 0;
+    };
+    w().pauseRequested = 1;
+    expectNoSuicideWhenAble(4);
+  }
+}
+
 struct GameOverCase {
   int arcade, extend;
   std::string table;  // "" = no name entry
