@@ -121,7 +121,8 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       accept = false;
       input.flushKeys();
     } else {
-      lastChar = input.getChar();
+      const int typed = input.getChar();
+      lastChar = isNameCharacter(typed) ? typed : 0;
       accept = true;
     }
     if (input.keyHit(kKeyReturn) > 0) {

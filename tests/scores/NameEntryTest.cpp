@@ -109,6 +109,12 @@ TEST_F(NameEntryTest, BackspaceOnEmptyAndCharacterInTheSameFrameAsBackspace) {
   EXPECT_EQ(nameIn(run("2 key 8\n5 type X\n8 type Y\n11 key 8\n11 type Q\n14 type W\n17 key 13\n")), "XW");
 }
 
+TEST_F(NameEntryTest, TypedControlBytesNeverEnterTheName) {
+  // What a held Backspace or Return queues as typed characters, and other control bytes, are
+  // passed over; the letters around them still arrive.
+  EXPECT_EQ(nameIn(run("2 type A\n5 type \b\b\r\x1b\x7f\x85\x01\n30 type B\n33 key 13\n")), "AB");
+}
+
 TEST_F(NameEntryTest, ReturnAtOnceSubmitsAnEmptyName) {
   EXPECT_EQ(nameIn(run("1 key 13\n")), "");
   // The last frame shows the three lines and the (empty) name, centred by the width of "A".
