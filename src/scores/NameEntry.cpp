@@ -86,6 +86,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
   Input& input = ctx.input;
   Graphics& gfx = ctx.gfx;
   input.flushKeys();
+  ctx.trace().sticky().set("screen", "name-entry");
   std::string name;
   int lastChar = 0;
   bool accept = true;
