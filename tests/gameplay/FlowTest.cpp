@@ -136,6 +136,24 @@ TEST_F(FlowTest, InvincibilityBlocksSuicideAndDeath) {
   EXPECT_EQ(game->playerDead, 0);
 }
 
+TEST_F(FlowTest, MusicAndSoundPlayOnlyWhenTheirSwitchIsOne) {
+  // A hand-edited settings file may hold any number: only 1 means on.
+  for (int value : {1, 0, 2, -1}) {
+    SCOPED_TRACE(value);
+    ctx.settings.musicOn = ctx.settings.soundOn = value;
+    const int music = playsOf(Snd::Music), rave = playsOf(Snd::Rave), chink = playsOf(Snd::Chink);
+    ctx.playMusic(Snd::Music, 0.25f);  // the title music at start-up
+    game->reset(ctx);
+    game->startWave(ctx, 3);
+    ctx.playSound(7, Snd::Chink);
+    const int expected = value == 1 ? 1 : 0;
+    EXPECT_EQ(playsOf(Snd::Music) - music, expected);
+    EXPECT_EQ(playsOf(Snd::Rave) - rave, expected);
+    EXPECT_EQ(game->raveMusicPlaying, expected);
+    EXPECT_EQ(playsOf(Snd::Chink) - chink, expected);
+  }
+}
+
 // A suicide asked for while one cannot start (dead, invincible, already blowing up, paused) is
 // dropped, never kept for the moment the ship can act again.
 class StaleSuicideTest : public SessionFixture, public ::testing::WithParamInterface<int> {
