@@ -6,7 +6,11 @@
 namespace zen {
 
 void loadMainFont(GameContext& ctx) {
-  ctx.fontMain = ctx.gfx.loadFont(openEmbedded("OV02.TTF"), static_cast<int>(20 * ctx.scaleY));
+  const int pixelSize = static_cast<int>(20 * ctx.scaleY);
+  auto loaded = ctx.mainFontBySize.find(pixelSize);
+  if (loaded == ctx.mainFontBySize.end())
+    loaded = ctx.mainFontBySize.emplace(pixelSize, ctx.gfx.loadFont(openEmbedded("OV02.TTF"), pixelSize)).first;
+  ctx.fontMain = loaded->second;
   ctx.gfx.setFont(ctx.fontMain);
 }
 

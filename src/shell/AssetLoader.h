@@ -5,7 +5,7 @@
 
 namespace zen {
 
-// fontMain at Int(20 x scaleY) pixels (made current) and fontSmall at 15 pixels.
+// fontMain at Int(20 x scaleY) pixels (made current; loaded once per size) and fontSmall at 15 pixels.
 void loadMainFont(GameContext& ctx);
 void loadFonts(GameContext& ctx);
 void loadLogo(GameContext& ctx, const std::string& dataDir);
