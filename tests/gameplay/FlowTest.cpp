@@ -1,5 +1,8 @@
 // The order of the frame and the life of a wave: firing, freezing, death, respawn, suicide,
 // game over, pause, the end-of-wave countdown and demo games.
+#include <filesystem>
+#include <fstream>
+
 #include "SessionFixture.h"
 
 namespace zen::test {
@@ -216,6 +219,24 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
     press();
     framesUntil([&] { return w().suicideActive == 0; });
     expectNoSuicideWhenAble(2);
+  }
+  {
+    SCOPED_TRACE("warping back in");
+    freshWave();
+    enemyShotOnPlayer();
+    frames(1);
+    w().enemyShots.clear();
+    framesUntil([&] { return ctx.waveFrame == w().respawnFrame - 1; });
+    // The next frame presents once, then runs the 40 warp frames of the respawn: press in those.
+    const auto script = std::filesystem::temp_directory_path() / ("zentara-warp-" + std::to_string(::getpid()));
+    std::ofstream(script) << pump.frameNumber() + 10 << " key " << ctx.settings.keySuicide << "\n";
+    AutomationOptions options;
+    options.inputScriptPath = script.string();
+    ASSERT_TRUE(pump.configure(options, nullptr));
+    frames(1);
+    std::filesystem::remove(script);
+    ASSERT_EQ(game->playerDead, 0);
+    expectNoSuicideWhenAble(3);
   }
   {
     SCOPED_TRACE("paused");
