@@ -18,7 +18,7 @@ list(APPEND embed_files "${ZENTARA_FONT_MAIN}" "${ZENTARA_FONT_SMALL}")
 
 foreach(f ${embed_files})
   if(NOT EXISTS ${f})
-    message(FATAL_ERROR "Built-in file missing: ${f} (install the font packages: fonts-ferrite-core fonts-jura)")
+    message(FATAL_ERROR "Built-in file missing: ${f} (install the font package fonts-jura)")
   endif()
 endforeach()
 

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
-  fonts-ferrite-core fonts-jura
+  fonts-jura
   python3
   chromium
   debhelper lintian desktop-file-utils appstream systemd man-db ccache

@@ -118,8 +118,7 @@ std::string pageEnd() {
         out += ".json</a>";
     }
     out +=
-        "</p><p>Set in Ferrite Core DX (&copy; 2019 Froyo Tam) and Jura "
-        "(&copy; 2009 Daniel Johnson, 2016 Alexei Vanyashin), under the "
+        "</p><p>Set in Jura (&copy; 2009 Daniel Johnson, 2016 Alexei Vanyashin), under the "
         "<a href=\"/fonts/OFL.txt\">SIL Open Font License</a>.</p></footer>\n"
         "</body>\n"
         "</html>\n";

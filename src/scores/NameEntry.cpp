@@ -106,6 +106,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
   Input& input = ctx.input;
   Graphics& gfx = ctx.gfx;
   input.flushKeys();
+  ctx.trace().sticky().set("screen", "name-entry");
   std::string name;
   int lastChar = 0;
   bool accept = true;
@@ -141,7 +142,8 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       accept = false;
       input.flushKeys();
     } else {
-      lastChar = input.getChar();
+      const int typed = input.getChar();
+      lastChar = isNameCharacter(typed) ? typed : 0;
       accept = true;
     }
     if (input.keyHit(kKeyReturn) > 0) {

@@ -20,6 +20,10 @@ std::string percentEncode(std::string_view bytes);
 std::string submissionRequest(std::string_view host, std::string_view password, std::string_view tableName,
                               std::string_view name, int score);
 
+// Whether a typed character may enter a name: printable Latin-1, never a control byte (a held
+// Backspace or Return also reaches the typed-character queue).
+inline bool isNameCharacter(int code) { return (code >= 32 && code < 127) || (code >= 160 && code < 256); }
+
 // What the name-entry screen does with one character code: one byte, its code modulo 256.
 inline char nameByte(int code) { return static_cast<char>(static_cast<unsigned>(code) & 0xFFu); }
 

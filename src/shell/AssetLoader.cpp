@@ -28,7 +28,11 @@ std::string findDataDir(const std::string& programDir, const std::string& instal
 std::string dataDirOfThisProgram() { return findDataDir(executableDir(), ZENTARA_DATA_FROM_PROGRAM); }
 
 void loadMainFont(GameContext& ctx) {
-  ctx.fontMain = ctx.gfx.loadFont(openEmbedded("OV02.TTF"), static_cast<int>(20 * ctx.scaleY));
+  const int pixelSize = static_cast<int>(20 * ctx.scaleY);
+  auto loaded = ctx.mainFontBySize.find(pixelSize);
+  if (loaded == ctx.mainFontBySize.end())
+    loaded = ctx.mainFontBySize.emplace(pixelSize, ctx.gfx.loadFont(openEmbedded("OV02.TTF"), pixelSize)).first;
+  ctx.fontMain = loaded->second;
   ctx.gfx.setFont(ctx.fontMain);
 }
 

@@ -12,7 +12,7 @@ std::string findDataDir(const std::string& programDir, const std::string& instal
 // findDataDir for the running program and the layout it was built to be installed in.
 std::string dataDirOfThisProgram();
 
-// fontMain at Int(20 x scaleY) pixels (made current) and fontSmall at 15 pixels.
+// fontMain at Int(20 x scaleY) pixels (made current; loaded once per size) and fontSmall at 15 pixels.
 void loadMainFont(GameContext& ctx);
 void loadFonts(GameContext& ctx);
 void loadLogo(GameContext& ctx, const std::string& dataDir);

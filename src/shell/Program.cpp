@@ -112,7 +112,7 @@ int runProgram(int argc, char** argv) {
     loadLogo(ctx, dataDir);
     showLoadingScreen(ctx);
     loadImagesAndSounds(ctx, dataDir);
-    if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
+    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
     TitleScreen title(ctx);
     title.run();
   } catch (const ProgramExit&) {

@@ -226,7 +226,7 @@ void TitleScreen::refreshAfterGame() {
   ctx_.computeProjection();
   menus_.revealAll(ctx_);
   menus_.relayoutAll(ctx_);
-  if (ctx_.settings.musicOn == 1) {
+  if (ctx_.settings.playsMusic()) {
     ctx_.audio.stop(0);
     ctx_.playMusic(Snd::Music, 0.25f);
   }
