@@ -25,10 +25,11 @@ TEST(SettingsParse, IntegerLines) {
   for (const Case& c : cases) EXPECT_EQ(parseSettingInt(c.line), c.value) << '"' << c.line << '"';
 }
 
-TEST(SettingsParse, HugeIntegersDoNotCrash) {
+TEST(SettingsParse, HugeIntegersWrapAround) {
+  // 10^5000 - 1 is 2^32 - 1 modulo 2^32: -1 as an int, and its negation 1.
   std::string digits(5000, '9');
-  (void)parseSettingInt(digits);
-  (void)parseSettingInt("-" + digits);
+  EXPECT_EQ(parseSettingInt(digits), -1);
+  EXPECT_EQ(parseSettingInt("-" + digits), 1);
 }
 
 TEST(SettingsParse, RealLines) {
@@ -148,13 +149,21 @@ TEST_F(SettingsFolder, SaveReplacesAtomically) {
   EXPECT_EQ(*readWholeFile(dir() + "/Data/Settings.ZT"), settingsFileText(Settings{.soundOn = 0}));
 }
 
-TEST_F(SettingsFolder, CorruptFilesLoadWithoutCrashing) {
+TEST_F(SettingsFolder, CorruptFilesLoadAsZerosAndAreLeftAsTheyWere) {
   std::filesystem::create_directories(dir_ / "Data");
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) & 0xff));
   for (const std::string& content : {std::string(), binary, std::string(100000, '9')}) {
+    SCOPED_TRACE(content.size());
     std::ofstream(dir_ / "Data" / "Settings.ZT", std::ios::binary) << content;
-    (void)loadSettings(dir());
+    const Settings s = loadSettings(dir());
+    // Lines that hold no number read as 0; only a save ever rewrites the file.
+    if (content != binary) {
+      EXPECT_EQ(s.musicOn, 0);
+      EXPECT_EQ(s.screenWidth, 0);
+      EXPECT_EQ(s.joyMoveXAxis, "");
+    }
+    EXPECT_EQ(*readWholeFile(dir() + "/Data/Settings.ZT"), content);
   }
 }
 
