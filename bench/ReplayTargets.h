@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/DrawStream.h"
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 
 namespace zen::bench {
 
