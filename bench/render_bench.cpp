@@ -441,7 +441,10 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
   std::vector<ReplayTarget*> targets;
   std::vector<std::string> labels;
   const int cores = CpuRendererTarget(8, 8).cpuGraphics().bands();
-  for (const RasterKernels* k : runnableRasterKernels())
+  // ZENTARA_CPU_KERNELS: that build only (for profiling).
+  std::vector<const RasterKernels*> builds = runnableRasterKernels();
+  if (const char* forced = std::getenv("ZENTARA_CPU_KERNELS")) builds = {rasterKernelsNamed(forced)};
+  for (const RasterKernels* k : builds)
     for (int bands : {1, cores}) {
       if (bands == 1 && cores == 1 && !labels.empty() && labels.back().starts_with(k->name)) continue;
       owned.push_back(std::make_unique<CpuRendererTarget>(1024, 768, bands));
