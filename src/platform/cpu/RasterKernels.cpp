@@ -8,6 +8,7 @@ extern const RasterKernels kBaseline;
 #if ZENTARA_X86_KERNELS
 extern const RasterKernels kSse41;
 extern const RasterKernels kAvx2;
+extern const RasterKernels kPortable;
 #endif
 }  // namespace kernels
 
@@ -20,14 +21,15 @@ std::vector<const RasterKernels*> runnableRasterKernels() {
   if (__builtin_cpu_supports("sse4.1")) out.push_back(&kernels::kSse41);
 #endif
   out.push_back(&kernels::kBaseline);
+#if ZENTARA_X86_KERNELS
+  out.push_back(&kernels::kPortable);  // slower than SSE2, for its tests
+#endif
   return out;
 }
 
 const RasterKernels* rasterKernelsNamed(std::string_view name) {
   for (const RasterKernels* k : runnableRasterKernels())
     if (name == k->name) return k;
-  // The baseline answers to both of its names.
-  if (name == "portable" || name == "sse2") return runnableRasterKernels().back();
   return nullptr;
 }
 

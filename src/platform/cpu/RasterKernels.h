@@ -7,7 +7,8 @@
 
 namespace zen {
 
-// Every build this processor can run, fastest first; the last is the baseline.
+// Every build this processor can run, fastest first (on x86-64 the plain build comes last,
+// after SSE2, for its tests).
 std::vector<const RasterKernels*> runnableRasterKernels();
 
 // The fastest runnable build, or the one named by ZENTARA_CPU_KERNELS (avx2, sse41, sse2 or
