@@ -99,8 +99,8 @@ class MemoryCanvas : public CanvasTarget {
 
 }  // namespace
 
-CpuRendererParts::CpuRendererParts(int width, int height, int bands)
-    : canvas(std::make_unique<MemoryCanvas>()), graphics(std::make_unique<CpuGraphics>(*canvas, bands)) {
+CpuRendererParts::CpuRendererParts(int width, int height, int threads)
+    : canvas(std::make_unique<MemoryCanvas>()), graphics(std::make_unique<CpuGraphics>(*canvas, threads)) {
   graphics->openDisplay(width, height, 0);
 }
 

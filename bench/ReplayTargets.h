@@ -63,7 +63,7 @@ class GameRendererTarget : public GraphicsReplay {
 
 // The canvas in plain memory and the CPU renderer on it, made before the replay refers to them.
 struct CpuRendererParts {
-  CpuRendererParts(int width, int height, int bands);
+  CpuRendererParts(int width, int height, int threads);
   std::unique_ptr<CanvasTarget> canvas;
   std::unique_ptr<CpuGraphics> graphics;
 };
@@ -71,9 +71,9 @@ struct CpuRendererParts {
 // The CPU renderer drawing into plain memory: its drawing alone, nothing shown.
 class CpuRendererTarget : private CpuRendererParts, public GraphicsReplay {
  public:
-  // bands 0: one per core.
-  CpuRendererTarget(int width, int height, int bands = 0)
-      : CpuRendererParts(width, height, bands), GraphicsReplay(*graphics) {}
+  // threads 0: one per core.
+  CpuRendererTarget(int width, int height, int threads = 0)
+      : CpuRendererParts(width, height, threads), GraphicsReplay(*graphics) {}
   const char* name() const override { return "cpu"; }
   CpuGraphics& cpuGraphics() { return *graphics; }
 };
