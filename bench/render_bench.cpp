@@ -460,6 +460,17 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
       report.add("render_" + s.name + "_cpu_" + labels[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
     }
   }
+  // The sprite fields: megapixels per second of wall time, and per second of the process's CPU
+  // time (the figure that holds on a busy machine; with one thread, per core).
+  for (float size : {16.0f, 32.0f, 64.0f}) {
+    const Scene s = spriteFieldScene(dataDirectory(), size, 20);
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
+    const std::string name = "render_fill_sprites" + std::to_string(static_cast<int>(size)) + "_cpu_";
+    for (size_t i = 0; i < targets.size(); ++i) {
+      report.add(name + labels[i], kSpriteFieldMpix * timing[i].fps(), "Mpix/s");
+      report.add(name + labels[i] + "_per_cpu_second", kSpriteFieldMpix * 1000 / timing[i].cpuPerFrame(), "Mpix/s");
+    }
+  }
   return report.writeJson(json) ? 0 : 1;
 }
 
