@@ -386,5 +386,20 @@ TEST_F(CpuRenderer, NothingIsDrawnWithoutADisplayOrAnImage) {
   EXPECT_FALSE(g.openDisplay(0, 10, 0));
 }
 
+TEST(RasterKernelChoice, TheEnvironmentCanForceAnyRunnableBuild) {
+  const auto builds = runnableRasterKernels();
+  ASSERT_FALSE(builds.empty());
+  for (const RasterKernels* k : builds) {
+    EXPECT_EQ(rasterKernelsNamed(k->name), k);
+    ::setenv("ZENTARA_CPU_KERNELS", k->name, 1);
+    EXPECT_EQ(&bestRasterKernels(), k);
+  }
+  ::setenv("ZENTARA_CPU_KERNELS", "no-such-build", 1);
+  EXPECT_EQ(&bestRasterKernels(), builds.front());
+  EXPECT_EQ(rasterKernelsNamed("no-such-build"), nullptr);
+  ::unsetenv("ZENTARA_CPU_KERNELS");
+  EXPECT_EQ(&bestRasterKernels(), builds.front());
+}
+
 }  // namespace
 }  // namespace zen
