@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/KeyMap.h"
