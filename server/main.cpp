@@ -685,36 +685,18 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     return MHD_YES;
 }
 
-std::string printable(std::string_view s, std::size_t max) {
-    std::string out;
-    for (char ch : s.substr(0, max)) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x21 || c > 0x7e || c == '"' || c == '\\') {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out.push_back(ch);
-        }
-    }
-    if (s.size() > max) out += "...";
-    return out;
-}
-
 void Server::logAccess(const ConnCtx& ctx) {
     if (!log_) return;
-    // The query may hold the password: only say whether there was one.
-    auto target = splitTarget(ctx.rawUri);
     auto ms = std::chrono::duration<double, std::milli>(Clock::now() - ctx.start).count();
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string request = describeRequest(ctx.method, ctx.rawUri);
     std::lock_guard lock(logMutex_);
-    std::fprintf(log_, "%s %s \"%s %s%s\" %d %.1fms\n", when, ctx.client.c_str(),
-                 printable(ctx.method, 16).c_str(), printable(target.path, 200).c_str(),
-                 target.hasQuery ? "?[redacted]" : "", ctx.status, ms);
+    std::fprintf(log_, "%s %s %s %d %.1fms\n", when, ctx.client.c_str(), request.c_str(),
+                 ctx.status, ms);
     std::fflush(log_);
 }
 

@@ -169,6 +169,26 @@ Verdict validateSubmission(const Request& req, std::string_view secret, const Sc
     return Verdict::Accept;
 }
 
+std::string describeRequest(std::string_view method, std::string_view rawTarget) {
+    static constexpr std::string_view kMethods[] = {"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
+                                                    "OPTIONS", "CONNECT", "TRACE", "PATCH"};
+    std::string out = "other";
+    for (auto known : kMethods)
+        if (method == known) out = known;
+    Request req = routeRequest(rawTarget);
+    switch (req.route) {
+    case Route::NotFound:
+        return out + " unknown";
+    case Route::Fetch:
+        return out + " " + req.table + " fetch";
+    case Route::Submit:
+        return out + " " + req.table + " submit";
+    case Route::BadQuery:
+        return out + " " + req.table + " bad-query";
+    }
+    return out;
+}
+
 std::optional<ListenAddress> parseListenAddress(std::string_view text) {
     ListenAddress a;
     std::string_view portText;

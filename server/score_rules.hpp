@@ -94,6 +94,12 @@ enum class Verdict {
 Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range,
                            Submission& out);
 
+// The access log's words for a request: method, table and kind, each from a
+// fixed set ("GET ZTarcade7 submit", "other unknown"), so that nothing a
+// client sends, such as a password hidden anywhere in the target, can reach
+// the log.
+std::string describeRequest(std::string_view method, std::string_view rawTarget);
+
 // "HOST:PORT", "[v6]:PORT". Port 0 asks for an ephemeral port.
 struct ListenAddress {
     std::string host;

@@ -259,14 +259,25 @@ TEST_F(ScoreServer, ServedTablesMatchTheStoreWhateverTheGrouping) {
     for (const auto& table : tables) EXPECT_EQ(fetch(table), served[table]);
 }
 
+// The log says what was asked in words of its own; the password never
+// reaches it, wherever a client puts it in the request line.
 TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
     submit("ZTarcade7", "logme", "1");
     submit("ZTarcade7", "logme", "1", "not-" + kPassword);
+    const std::string hidden[] = {
+        "GET /members/orvane/ZTarcade7.php%3Fpassword=" + kPassword + "&name=x&score=1 HTTP/1.0",
+        "GET /" + kPassword + " HTTP/1.0",
+        "GET /members/orvane/" + kPassword + ".php?x HTTP/1.0",
+        kPassword + " /members/orvane/ZTarcade7.php HTTP/1.0",
+        "GET /members/orvane/ZTarcade7.php#?password=" + kPassword + " HTTP/1.0",
+    };
+    for (const auto& line : hidden) rawRequest(server.port, line + "\r\nHost: x\r\n\r\n");
     server.stop();
     std::ifstream in(dir / "access.log");
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("/members/orvane/ZTarcade7.php?[redacted]\" 200"), std::string::npos) << log;
-    EXPECT_NE(log.find("\" 403"), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET ZTarcade7 submit 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET ZTarcade7 submit 403 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET unknown 404 "), std::string::npos) << log;
     EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
     EXPECT_EQ(log.find("logme"), std::string::npos) << log;
     EXPECT_EQ(server.stderrText().find(kPassword), std::string::npos);
