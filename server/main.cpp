@@ -116,7 +116,7 @@ public:
         : opt_(std::move(o)),
           password_(std::move(password)),
           admission_(opt_.maxConnections, opt_.perIpConnections),
-          limiter_(opt_.ratePerMinute) {}
+          gate_(opt_.ratePerMinute) {}
 
     bool start(std::string& error);
     void shutdown();
@@ -172,8 +172,8 @@ private:
     std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
 
-    std::mutex limiterMutex_;
-    RateLimiter limiter_;
+    std::mutex gateMutex_;
+    SubmissionGate gate_;
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;
@@ -656,12 +656,15 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     case Route::Submit:
         break;
     }
-    {
-        std::lock_guard lock(limiterMutex_);
-        if (!limiter_.allow(ctx->client, req.table, Clock::now())) return reply(con, ctx, 429);
-    }
     Submission sub;
-    switch (validateSubmission(req, password_, opt_.range, sub)) {
+    Verdict verdict;
+    {
+        std::lock_guard lock(gateMutex_);
+        verdict = gate_.check(ctx->client, req, password_, opt_.range, Clock::now(), sub);
+    }
+    switch (verdict) {
+    case Verdict::TooMany:
+        return reply(con, ctx, 429);
     case Verdict::Forbidden:
         return reply(con, ctx, 403);
     case Verdict::BadRequest:

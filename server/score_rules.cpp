@@ -224,40 +224,55 @@ std::string cleanPassword(std::string_view raw) {
 }
 
 RateLimiter::RateLimiter(unsigned perMinute, std::size_t maxTracked)
-    : perMinute_(perMinute), maxTracked_(maxTracked) {}
+    : perMinute_(perMinute), maxTracked_(std::max<std::size_t>(1, maxTracked)) {}
 
-void RateLimiter::prune(Clock::time_point now) {
-    // A bucket idle for a whole minute is full again and carries no state.
-    for (auto it = buckets_.begin(); it != buckets_.end();) {
-        if (now - it->second.last >= std::chrono::minutes(1))
-            it = buckets_.erase(it);
-        else
-            ++it;
-    }
-}
-
-bool RateLimiter::allow(const std::string& client, const std::string& table,
-                        Clock::time_point now) {
-    if (perMinute_ == 0) return true;
-    std::string key = client;
-    key += '\n';
-    key += table;
-    auto it = buckets_.find(key);
-    if (it == buckets_.end()) {
-        if (buckets_.size() >= maxTracked_) {
-            prune(now);
-            // Still full: refuse rather than grow without bound.
-            if (buckets_.size() >= maxTracked_) return false;
+RateLimiter::Bucket& RateLimiter::refilled(const std::string& key, Clock::time_point now) {
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+        if (index_.size() >= maxTracked_) {
+            index_.erase(byUse_.back().key);
+            byUse_.pop_back();
         }
-        it = buckets_.emplace(std::move(key), Bucket{static_cast<double>(perMinute_), now}).first;
+        byUse_.push_front(Bucket{key, static_cast<double>(perMinute_), now});
+        index_.emplace(key, byUse_.begin());
+        return byUse_.front();
     }
-    auto& b = it->second;
+    byUse_.splice(byUse_.begin(), byUse_, found->second);
+    Bucket& b = byUse_.front();
     double elapsed = std::chrono::duration<double>(now - b.last).count();
     b.tokens = std::min<double>(perMinute_, b.tokens + elapsed * perMinute_ / 60.0);
     b.last = now;
+    return b;
+}
+
+bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
+    if (perMinute_ == 0) return true;
+    Bucket& b = refilled(key, now);
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;
+}
+
+bool RateLimiter::hasToken(const std::string& key, Clock::time_point now) {
+    return perMinute_ == 0 || refilled(key, now).tokens >= 1.0;
+}
+
+SubmissionGate::SubmissionGate(unsigned perMinute, std::size_t maxTracked)
+    : on_(perMinute > 0),
+      wrongPasswords_(kWrongPasswordsPerMinute, maxTracked),
+      submissions_(perMinute, maxTracked) {}
+
+Verdict SubmissionGate::check(const std::string& client, const Request& req,
+                              std::string_view secret, const ScoreRange& range,
+                              Clock::time_point now, Submission& out) {
+    if (on_ && !wrongPasswords_.hasToken(client, now)) return Verdict::TooMany;
+    Verdict v = validateSubmission(req, secret, range, out);
+    if (!on_) return v;
+    if (v == Verdict::Forbidden) {
+        wrongPasswords_.allow(client, now);
+        return v;
+    }
+    return submissions_.allow(client + '\n' + req.table, now) ? v : Verdict::TooMany;
 }
 
 }  // namespace zscore

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,7 @@ enum class Verdict {
     Forbidden,   // 403: wrong or missing password
     BadRequest,  // 400: missing name or score, score not a 32-bit integer
     OutOfRange,  // 400: score outside the configured range
+    TooMany,     // 429: over a rate (only from SubmissionGate)
 };
 
 // Checks a routed submission; fills `out` when accepted.
@@ -111,24 +113,53 @@ std::optional<ListenAddress> parseListenAddress(std::string_view text);
 // blanks dropped. Empty means "no password".
 std::string cleanPassword(std::string_view raw);
 
-// Per (client address, table) fixed-window-free token bucket: `perMinute`
-// tokens refilled evenly, burst of the same size. perMinute == 0 disables it.
+// Token buckets by key: `perMinute` tokens refilled evenly, a burst of the
+// same size; perMinute == 0 disables it. At most `maxTracked` keys are kept,
+// the least recently used forgotten first (a forgotten key starts again with
+// a full bucket), so every call costs the same however many are tracked.
 class RateLimiter {
 public:
     using Clock = std::chrono::steady_clock;
     explicit RateLimiter(unsigned perMinute, std::size_t maxTracked = 100000);
-    bool allow(const std::string& client, const std::string& table, Clock::time_point now);
-    std::size_t tracked() const { return buckets_.size(); }
+    // Takes a token when there is one.
+    bool allow(const std::string& key, Clock::time_point now);
+    // Whether a token is left, taking none.
+    bool hasToken(const std::string& key, Clock::time_point now);
+    std::size_t tracked() const { return index_.size(); }
 
 private:
     struct Bucket {
+        std::string key;
         double tokens;
         Clock::time_point last;
     };
-    void prune(Clock::time_point now);
+    Bucket& refilled(const std::string& key, Clock::time_point now);
     unsigned perMinute_;
     std::size_t maxTracked_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    std::list<Bucket> byUse_;  // most recently used first
+    std::unordered_map<std::string, std::list<Bucket>::iterator> index_;
+};
+
+// Wrong passwords an address may send per minute before its submissions are
+// refused unchecked for a while.
+inline constexpr unsigned kWrongPasswordsPerMinute = 10;
+
+// Which submissions are checked and stored. Wrong passwords are braked per
+// address before the password is compared; the per-table rate counts only
+// submissions with the right password, so traffic without it never uses up
+// what a submitter with it is allowed. perMinute == 0 turns both off.
+class SubmissionGate {
+public:
+    using Clock = RateLimiter::Clock;
+    explicit SubmissionGate(unsigned perMinute, std::size_t maxTracked = 100000);
+    // As validateSubmission, or TooMany.
+    Verdict check(const std::string& client, const Request& req, std::string_view secret,
+                  const ScoreRange& range, Clock::time_point now, Submission& out);
+
+private:
+    bool on_;
+    RateLimiter wrongPasswords_;  // by address
+    RateLimiter submissions_;     // by address and table
 };
 
 }  // namespace zscore

@@ -147,28 +147,78 @@ TEST(ListenAddress, HostAndPortForms) {
         EXPECT_FALSE(parseListenAddress(bad)) << bad;
 }
 
-TEST(RateLimit, BurstThenRefillPerClientAndTable) {
+TEST(RateLimit, BurstThenRefillPerKey) {
     RateLimiter limiter(3);
     auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTarcade7", t0));
-    EXPECT_FALSE(limiter.allow("1.2.3.4", "ZTarcade7", t0));
-    EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTextend7", t0));
-    EXPECT_TRUE(limiter.allow("5.6.7.8", "ZTarcade7", t0));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("1.2.3.4", t0));
+    EXPECT_FALSE(limiter.hasToken("1.2.3.4", t0));
+    EXPECT_FALSE(limiter.allow("1.2.3.4", t0));
+    EXPECT_TRUE(limiter.hasToken("5.6.7.8", t0));
+    EXPECT_TRUE(limiter.allow("5.6.7.8", t0));
     // Three per minute: one token back after twenty seconds.
-    EXPECT_FALSE(limiter.allow("1.2.3.4", "ZTarcade7", t0 + std::chrono::seconds(19)));
-    EXPECT_TRUE(limiter.allow("1.2.3.4", "ZTarcade7", t0 + std::chrono::seconds(40)));
-    EXPECT_TRUE(RateLimiter(0).allow("x", "y", t0));
+    EXPECT_FALSE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(19)));
+    EXPECT_TRUE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(40)));
+    EXPECT_TRUE(RateLimiter(0).allow("x", t0));
 }
 
-TEST(RateLimit, TrackedClientsStayBounded) {
+TEST(RateLimit, FullTableForgetsTheLeastRecentlyUsed) {
     RateLimiter limiter(2, 100);
     auto t0 = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
-    for (int i = 0; i < 100; ++i)
-        EXPECT_TRUE(limiter.allow(std::string("c") + std::to_string(i), "t", t0));
-    // Table full of fresh entries: a new client is refused, not tracked.
-    EXPECT_FALSE(limiter.allow("new", "t", t0));
-    EXPECT_LE(limiter.tracked(), 100u);
-    // A minute later the idle entries are forgotten.
-    EXPECT_TRUE(limiter.allow("new", "t", t0 + std::chrono::minutes(1)));
-    EXPECT_EQ(limiter.tracked(), 1u);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(limiter.allow("c" + std::to_string(i), t0));
+    EXPECT_TRUE(limiter.allow("c0", t0));  // c0 is now the most recent
+    EXPECT_FALSE(limiter.allow("c0", t0));
+    // A new key is never refused for want of room; c1 goes, c0 stays.
+    EXPECT_TRUE(limiter.allow("new", t0));
+    EXPECT_EQ(limiter.tracked(), 100u);
+    EXPECT_FALSE(limiter.allow("c0", t0));
+    EXPECT_TRUE(limiter.allow("c1", t0));
+    EXPECT_TRUE(limiter.allow("c1", t0));
+}
+
+class Gate : public ::testing::Test {
+protected:
+    Verdict send(SubmissionGate& gate, const std::string& client, const std::string& query) {
+        Submission sub;
+        return gate.check(client, routeRequest("/members/orvane/ZTarcade7.php?" + query), "s3cret",
+                          {}, t0, sub);
+    }
+    SubmissionGate::Clock::time_point t0 = SubmissionGate::Clock::time_point{} + std::chrono::hours(1);
+};
+
+// A flood without the password, from more addresses than the gate tracks,
+// must leave a submitter with it untouched.
+TEST_F(Gate, FloodWithoutPasswordNeverLocksOutTheRightOne) {
+    SubmissionGate gate(6);
+    for (int a = 0; a < 25100; ++a)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(send(gate, "10.0." + std::to_string(a), "name=x&score=1"),
+                      Verdict::Forbidden);
+    EXPECT_EQ(send(gate, "192.0.2.1", "password=s3cret&name=ok&score=1"), Verdict::Accept);
+    // Nor from an address that sent a few wrong ones itself.
+    EXPECT_EQ(send(gate, "10.0.7", "password=s3cret&name=ok&score=1"), Verdict::Accept);
+}
+
+TEST_F(Gate, WrongPasswordsAreBrakedPerAddress) {
+    SubmissionGate gate(6);
+    for (unsigned i = 0; i < kWrongPasswordsPerMinute; ++i)
+        EXPECT_EQ(send(gate, "a", "password=guess&name=x&score=1"), Verdict::Forbidden);
+    // Past the brake the password is not even compared.
+    EXPECT_EQ(send(gate, "a", "password=guess&name=x&score=1"), Verdict::TooMany);
+    EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=1"), Verdict::TooMany);
+    EXPECT_EQ(send(gate, "b", "password=s3cret&name=x&score=1"), Verdict::Accept);
+}
+
+TEST_F(Gate, RightPasswordsAreCountedPerAddressAndTable) {
+    SubmissionGate gate(2);
+    EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=1"), Verdict::Accept);
+    EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=y"), Verdict::BadRequest);
+    EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=1"), Verdict::TooMany);
+    Submission sub;
+    EXPECT_EQ(gate.check("a", routeRequest("/members/orvane/ZTextend7.php?password=s3cret&name=x&score=1"),
+                         "s3cret", {}, t0, sub),
+              Verdict::Accept);
+    SubmissionGate off(0);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(send(off, "a", "password=guess&name=x&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(send(off, "a", "password=s3cret&name=x&score=1"), Verdict::Accept);
 }

@@ -286,12 +286,19 @@ TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
 TEST_F(ScoreServer, RateLimitPerClientAndTable) {
     server.stop();
     startServer({"--rate-limit", "3"});
+    // Requests without the password use up nothing of the rate.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(get(server.port, tablePath("ZTarcade7") + "?name=r&score=1").status, 403);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(submit("ZTarcade7", "r", std::to_string(i)).status, 200);
     auto r = submit("ZTarcade7", "r", "99");
     EXPECT_EQ(r.status, 429);
     EXPECT_TRUE(r.closed);
     EXPECT_EQ(submit("ZTextend7", "r", "5").status, 200);
     EXPECT_EQ(fetch("ZTarcade7"), "[r][2]<br>[r][1]<br>[r][0]<br>");
+    // Guessing is braked: past the allowance even the right password waits.
+    for (int i = 5; i < 10; ++i) EXPECT_EQ(submit("ZTsurvival7", "g", "1", "guess").status, 403);
+    EXPECT_EQ(submit("ZTsurvival7", "g", "1", "guess").status, 429);
+    EXPECT_EQ(submit("ZTsurvival7", "g", "1").status, 429);
 }
 
 TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
