@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "admission.hpp"
+#include "request_head.hpp"
 #include "score_rules.hpp"
 #include "score_store.hpp"
 #include "server_options.hpp"
@@ -86,6 +87,7 @@ int listenOn(int family, const sockaddr* addr, socklen_t len) {
 enum class Phase { Fresh, Waiting, Done };
 
 struct ConnCtx {
+    Admission::Place* place = nullptr;  // its connection's place under the caps
     std::string client;  // peer address as text
     int loopWakeFd = -1;  // wakes the event loop that serves it
     std::string rawUri;  // request target as sent, only kept for routing
@@ -138,13 +140,20 @@ private:
     bool takeGroup(std::vector<Pending>& batch, GroupPacing& pace);
     void writerLoop();
     void checkpointLoop();
-    void logAccess(const ConnCtx& ctx);
+    void logAccess(const std::string& client, std::string_view method, std::string_view target,
+                   int status, Clock::time_point start);
     int tableIndex(const std::string& table) const;
     struct Loop;
     bool openListener(std::string& error);
     bool startLoops(std::string& error);
     void runLoop(Loop& loop);
     void acceptSome(Loop& loop);
+    struct WaitingHead;
+    void lookAtHead(Loop& loop, int fd, WaitingHead& waiting);
+    void stopWatching(Loop& loop, int fd);
+    void dropExpiredHeads(Loop& loop);
+    void refuseHead(int fd, const WaitingHead& waiting, std::string_view method,
+                    std::string_view target);
 
     Options opt_;
     std::string password_;
@@ -155,11 +164,22 @@ private:
     // which on a busy machine cost CPU time and lengthened the slowest
     // replies; a listening socket per thread left connections waiting
     // behind a thread that was not running while another sat idle.)
+    // A new connection stays with its loop, not yet with the library, until
+    // its whole request head has arrived (looked at without reading it).
+    struct WaitingHead {
+        Admission::Place* place;
+        sockaddr_storage addr;
+        socklen_t addrLen;
+        Clock::time_point accepted;
+        bool watched = false;  // in the loop's epoll set
+    };
     struct Loop {
         MHD_Daemon* daemon = nullptr;
         int epollFd = -1;
         int wakeFd = -1;  // eventfd: connections resumed, or stop
         std::thread thread;
+        std::unordered_map<int, WaitingHead> waiting;  // by socket; this loop's thread only
+        Clock::time_point nextExpiry;
     };
     std::vector<std::unique_ptr<Loop>> loops_;
     int listenFd_ = -1;
@@ -380,8 +400,10 @@ bool Server::startLoops(std::string& error) {
     return true;
 }
 
-// Set when the daemon takes a connection in; from then on its place is given
-// back when the daemon says it closed.
+// Set while a connection is handed to the daemon: the daemon's notice that
+// it took it in picks up its place; from then on the place is given back
+// when the daemon says it closed.
+thread_local Admission::Place* handingOver = nullptr;
 thread_local bool connectionStarted = false;
 
 // Takes a few new connections, not all that wait: the others go to loops
@@ -393,33 +415,116 @@ void Server::acceptSome(Loop& loop) {
         int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
                          SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;  // none left, or one that failed on its way in
-        std::string peer = peerText(reinterpret_cast<sockaddr*>(&addr));
-        if (!admission_.admit(peer)) {
+        Admission::Place* place = admission_.admit(peerText(reinterpret_cast<sockaddr*>(&addr)), fd);
+        if (!place) {
             close(fd);
             continue;
         }
+        auto& waiting = loop.waiting[fd];
+        waiting = WaitingHead{place, addr, len, Clock::now()};
+        // Most requests are there already; the rest are watched for more.
+        lookAtHead(loop, fd, waiting);
+    }
+}
+
+void Server::stopWatching(Loop& loop, int fd) {
+    auto it = loop.waiting.find(fd);
+    if (it->second.watched) epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    loop.waiting.erase(it);
+}
+
+void Server::refuseHead(int fd, const WaitingHead& waiting, std::string_view method,
+                        std::string_view target) {
+    static constexpr std::string_view kBadRequest =
+        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 11\r\n\r\nbad request";
+    // Read what was looked at, so that closing sends no reset over the answer.
+    char drain[kMaxHeadBytes];
+    while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+    }
+    send(fd, kBadRequest.data(), kBadRequest.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    logAccess(waiting.place->peer, method, target, 400, waiting.accepted);
+}
+
+void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
+    char bytes[kMaxHeadBytes];
+    ssize_t n = recv(fd, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) n = -2;
+    HeadLook look;
+    if (n > 0) look = zscore::lookAtHead(std::string_view(bytes, static_cast<std::size_t>(n)));
+    if (n == -2 || (n > 0 && look.state == HeadState::Incomplete)) {
+        if (!waiting.watched) {
+            // Edge-triggered: only new bytes wake us, not those looked at.
+            epoll_event ev{};
+            ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+            ev.data.fd = fd;
+            waiting.watched = epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
+            if (waiting.watched) return lookAtHead(loop, fd, waiting);  // bytes that came meanwhile
+        } else {
+            return;
+        }
+    }
+    WaitingHead done = waiting;
+    stopWatching(loop, fd);
+    if (n > 0 && look.state == HeadState::Complete) {
+        admission_.headArrived(done.place);
+        handingOver = done.place;
         connectionStarted = false;
         // It closes the socket itself when it refuses it.
-        MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&addr), len);
-        if (!connectionStarted) admission_.release(peer);
+        MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&done.addr), done.addrLen);
+        handingOver = nullptr;
+        if (!connectionStarted) admission_.release(done.place);
+        return;
+    }
+    // Closed, shut to make room, failed, or bad.
+    if (n > 0) refuseHead(fd, done, look.method, look.target);
+    admission_.release(done.place);
+    close(fd);
+}
+
+// A head must arrive whole within the time-out, however it trickles in.
+void Server::dropExpiredHeads(Loop& loop) {
+    auto now = Clock::now();
+    if (now < loop.nextExpiry) return;
+    loop.nextExpiry = now + std::chrono::milliseconds(250);
+    auto limit = std::chrono::seconds(opt_.timeoutSeconds);
+    std::vector<int> expired;
+    for (auto& [fd, waiting] : loop.waiting)
+        if (now - waiting.accepted >= limit) expired.push_back(fd);
+    for (int fd : expired) {
+        Admission::Place* place = loop.waiting[fd].place;
+        stopWatching(loop, fd);
+        admission_.release(place);
+        close(fd);
     }
 }
 
 void Server::runLoop(Loop& loop) {
-    epoll_event events[3];
+    epoll_event events[64];
     while (!loopsStop_.load()) {
         MHD_UNSIGNED_LONG_LONG timeout = 0;
-        int waitMs = 1000;  // connection timeouts are looked at at least this often
+        int waitMs = 250;  // waiting heads and connection timeouts are looked at this often
         if (MHD_get_timeout(loop.daemon, &timeout) == MHD_YES)
-            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, 1000));
-        int n = epoll_wait(loop.epollFd, events, 3, waitMs);
+            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, 250));
+        int n = epoll_wait(loop.epollFd, events, 64, waitMs);
         for (int i = 0; i < n; ++i) {
-            if (events[i].data.fd == listenFd_) acceptSome(loop);
+            int fd = events[i].data.fd;
             eventfd_t ignored;
-            if (events[i].data.fd == loop.wakeFd) eventfd_read(loop.wakeFd, &ignored);
+            if (fd == listenFd_)
+                acceptSome(loop);
+            else if (fd == loop.wakeFd)
+                eventfd_read(loop.wakeFd, &ignored);
+            else if (auto it = loop.waiting.find(fd); it != loop.waiting.end())
+                lookAtHead(loop, fd, it->second);
         }
+        dropExpiredHeads(loop);
         MHD_run(loop.daemon);
     }
+    for (auto& [fd, waiting] : loop.waiting) {
+        admission_.release(waiting.place);
+        close(fd);
+    }
+    loop.waiting.clear();
 }
 
 void Server::shutdown() {
@@ -586,6 +691,7 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         connectionStarted = true;
         auto* ctx = new ConnCtx;
+        ctx->place = handingOver;
         auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         ctx->client = peerText(info ? info->client_addr : nullptr);
         auto* self = static_cast<Server*>(cls);
@@ -596,7 +702,7 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
     } else {
         auto* ctx = static_cast<ConnCtx*>(*socketContext);
         if (!ctx) return;
-        static_cast<Server*>(cls)->admission_.release(ctx->client);
+        static_cast<Server*>(cls)->admission_.release(ctx->place);
         delete ctx;
         *socketContext = nullptr;
     }
@@ -638,6 +744,9 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     if (ctx->phase == Phase::Done) return MHD_YES;  // body bytes after our reply
 
     ctx->method = method ? method : "";
+    // One request per connection: a second head would arrive straight at the
+    // library, past the deadline for a whole head.
+    MHD_set_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONNECTION, "close");
     if (ctx->method != MHD_HTTP_METHOD_GET) return reply(con, ctx, 405);
     const char* length = MHD_lookup_connection_value(con, MHD_HEADER_KIND,
                                                      MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -688,18 +797,18 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     return MHD_YES;
 }
 
-void Server::logAccess(const ConnCtx& ctx) {
+void Server::logAccess(const std::string& client, std::string_view method,
+                       std::string_view target, int status, Clock::time_point start) {
     if (!log_) return;
-    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - ctx.start).count();
+    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    std::string request = describeRequest(ctx.method, ctx.rawUri);
+    std::string request = describeRequest(method, target);
     std::lock_guard lock(logMutex_);
-    std::fprintf(log_, "%s %s %s %d %.1fms\n", when, ctx.client.c_str(), request.c_str(),
-                 ctx.status, ms);
+    std::fprintf(log_, "%s %s %s %d %.1fms\n", when, client.c_str(), request.c_str(), status, ms);
     std::fflush(log_);
 }
 
@@ -711,7 +820,7 @@ void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestT
             ctx->suspended = false;
             --self->unanswered_;
         }
-        self->logAccess(*ctx);
+        self->logAccess(ctx->client, ctx->method, ctx->rawUri, ctx->status, ctx->start);
         ctx->rawUri.clear();
         ctx->rawUri.shrink_to_fit();
     }

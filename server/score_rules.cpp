@@ -11,8 +11,24 @@ const std::vector<std::string>& tableNames() {
     return names;
 }
 
+// An absolute-form target ("http://host/path?query"), as sent to proxies,
+// names the resource of its path and query.
+static std::string_view originForm(std::string_view raw) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (raw.size() < scheme.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            same &= std::tolower(static_cast<unsigned char>(raw[i])) == scheme[i];
+        if (!same) continue;
+        auto rest = raw.find_first_of("/?#", scheme.size());
+        return rest == std::string_view::npos ? std::string_view("/") : raw.substr(rest);
+    }
+    return raw;
+}
+
 Target splitTarget(std::string_view raw) {
     Target t;
+    raw = originForm(raw);
     if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
     auto q = raw.find('?');
     if (q == std::string_view::npos) {

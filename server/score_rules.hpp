@@ -26,7 +26,8 @@ struct Target {
     bool hasQuery = false;
 };
 
-// Splits a request target at the first '?'. A fragment ('#...') is dropped.
+// Splits a request target at the first '?'. A fragment ('#...') is dropped;
+// an absolute-form target ("http://host/path") is taken by its path.
 Target splitTarget(std::string_view rawTarget);
 
 // "/members/orvane/<table>.php" -> table name, for the known tables only.

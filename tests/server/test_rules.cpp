@@ -88,9 +88,15 @@ TEST(Routing, OnlyTheFourTablesAnswer) {
           "/members/orvane/ZTarcade7.php/", "/members/orvane/../orvane/ZTarcade7.php",
           "/MEMBERS/orvane/ZTarcade7.php", "/members/orvane/ZTarcade7.phpx",
           "/members/orvane/ZTarcade7%2Ephp", "//members/orvane/ZTarcade7.php",
-          "http://x/members/orvane/ZTarcade7.php"})
+          "http://x/y/members/orvane/ZTarcade7.php", "ftp://x/members/orvane/ZTarcade7.php",
+          "http://members/orvane/ZTarcade7.php"})
         EXPECT_EQ(routeRequest(path).route, Route::NotFound) << path;
     EXPECT_EQ(routeRequest("/members/orvane/ZTextend7.php?").route, Route::Fetch);
+    // The absolute form a proxy is sent names the same tables.
+    EXPECT_EQ(routeRequest("http://x/members/orvane/ZTarcade7.php").route, Route::Fetch);
+    EXPECT_EQ(routeRequest("HTTPS://x:8080/members/orvane/ZTarcade7.php").route, Route::Fetch);
+    EXPECT_EQ(routeRequest("http://x/members/orvane/ZTarcade7.php?password=p&name=n&score=1").route,
+              Route::Submit);
     EXPECT_EQ(routeRequest("/members/orvane/ZTextend7.php?name=%").route, Route::BadQuery);
     auto s = routeRequest("/members/orvane/ZTextend7.php?password=p&name=n&score=1#frag");
     EXPECT_EQ(s.route, Route::Submit);

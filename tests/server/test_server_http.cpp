@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -311,9 +312,15 @@ TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
     EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
 }
 
+// Whether the server has closed a connection we hold (without reading it).
+bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
+}
+
 TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
-    // Each event loop has its own listening socket: a cap counted per loop
-    // would let a second loop take a fifth connection.
+    // Four loops with a daemon each: a cap counted per loop would let a
+    // second loop take a fifth connection.
     const std::vector<std::vector<std::string>> caps = {
         {"--per-ip-connections", "4"},
         {"--max-connections", "4", "--per-ip-connections", "0"},
@@ -324,19 +331,86 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
         std::vector<std::string> args = {"--rate-limit", "0", "--threads", "4"};
         args.insert(args.end(), cap.begin(), cap.end());
         startServer(args);
+        // Four submissions wait on a locked store, holding every place.
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         std::vector<int> held;
-        for (int i = 0; i < 4; ++i) held.push_back(connectLoopback(server.port));
-        usleep(100000);
-        // The fifth is closed at once instead of being served.
-        for (int i = 0; i < 3; ++i) {
-            auto r = get(server.port, tablePath("ZTarcade7"));
-            EXPECT_EQ(r.status, 0);
-            EXPECT_TRUE(r.closed);
+        for (int i = 0; i < 4; ++i) {
+            held.push_back(connectLoopback(server.port));
+            sendAll(held.back(), "GET " + submitTarget("ZTarcade7", kPassword, "w", "1") +
+                                     " HTTP/1.0\r\n\r\n");
         }
-        for (int fd : held) close(fd);
+        usleep(200000);
+        // The fifth is closed at once instead of being served.
+        auto r = get(server.port, tablePath("ZTarcade7"));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.closed);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        for (int fd : held) {
+            EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200);
+            close(fd);
+        }
+        // Connections that have not sent a whole request give way: the oldest
+        // is shut for a newcomer.
+        for (int i = 0; i < 4; ++i) held[static_cast<std::size_t>(i)] = connectLoopback(server.port);
         usleep(100000);
         EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+        EXPECT_TRUE(closedByServer(held[0]));
+        for (int i = 1; i < 4; ++i) EXPECT_FALSE(closedByServer(held[static_cast<std::size_t>(i)], 0ms)) << i;
+        for (int fd : held) close(fd);
     }
+}
+
+// Many slow clients from many addresses, and more from the player's own
+// address (players behind one NAT share it), hold every place they can get;
+// whole requests still get in at once.
+TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--max-connections", "200", "--per-ip-connections", "16"});
+    std::vector<int> slow;
+    auto openSlow = [&](const std::string& from, int count) {
+        for (int i = 0; i < count; ++i) {
+            int fd = connectLoopback(server.port, from.c_str());
+            ASSERT_GE(fd, 0) << from;
+            sendAll(fd, "GET /members/orvane/ZTarc");
+            slow.push_back(fd);
+        }
+    };
+    for (int a = 2; a < 22; ++a) openSlow("127.0.0." + std::to_string(a), 16);
+    openSlow("127.0.0.1", 20);
+    usleep(200000);
+    std::vector<double> ms;
+    for (const char* from : {"127.0.0.1", "127.0.0.99"})
+        for (int i = 0; i < 10; ++i) {
+            auto t0 = Clock::now();
+            int fd = connectLoopback(server.port, from);
+            ASSERT_GE(fd, 0);
+            sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: x\r\n\r\n");
+            EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200) << from;
+            close(fd);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 1000.0);
+    for (int fd : slow) close(fd);
+}
+
+// The time-out covers the whole head, not the gap between two bytes.
+TEST_F(ScoreServer, ATricklingHeadIsCutOffAtTheDeadline) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--timeout", "1"});
+    int fd = connectLoopback(server.port);
+    const std::string line = "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nX: ";
+    auto t0 = Clock::now();
+    bool closed = false;
+    for (std::size_t i = 0; i < 60 && !closed; ++i) {
+        sendAll(fd, std::string(1, i < line.size() ? line[i] : 'a'));
+        closed = closedByServer(fd, 100ms);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(Clock::now() - t0, 2500ms);
+    close(fd);
 }
 
 TEST_F(ScoreServer, IdleConnectionsTimeOut) {
