@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "request_head.hpp"
 #include "score_rules.hpp"
 
 namespace {
@@ -53,8 +54,19 @@ void logNeverHoldsPassword(std::string_view target) {
     check(zscore::describeRequest(method, spliced).find(kSecret) == std::string::npos, "password in the log line");
 }
 
+// The first look at a raw request head, before the HTTP library sees it.
+void lookAtHead(std::string_view bytes) {
+  zscore::HeadLook look = zscore::lookAtHead(bytes);
+  for (std::string_view part : {look.method, look.target})
+    check(part.empty() || (part.data() >= bytes.data() && part.data() + part.size() <= bytes.data() + bytes.size()),
+          "head parts outside the bytes");
+  if (look.state == zscore::HeadState::Complete && bytes.size() < zscore::kMaxHeadBytes)
+    check(look.target.find('\0') == std::string_view::npos, "a NUL in the target passed");
+}
+
 void rawTarget(std::string_view target) {
   logNeverHoldsPassword(target);
+  lookAtHead(target);
   zscore::Request req = zscore::routeRequest(target);
   if (req.route == zscore::Route::NotFound) {
     check(req.table.empty(), "table named for an unknown path");

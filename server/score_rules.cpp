@@ -117,8 +117,39 @@ std::optional<std::int32_t> parseScore(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// Length of the valid UTF-8 sequence that starts `s`, or 0 when there is none.
+static std::size_t utf8SequenceLength(std::string_view s) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                         : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xe0 && byte(1) < 0xa0) || (lead == 0xed && byte(1) > 0x9f) ||
+        (lead == 0xf0 && byte(1) < 0x90) || (lead == 0xf4 && byte(1) > 0x8f))
+        return 0;
+    return length;
+}
+
+// Where to cut a name to at most `limit` bytes: before a character that
+// would not fit when the whole name is valid UTF-8, else at the limit.
+static std::size_t nameCut(std::string_view name, std::size_t limit) {
+    if (name.size() <= limit) return name.size();
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = utf8SequenceLength(name.substr(at));
+        if (length == 0) return limit;
+        if (at + length <= limit) cut = at + length;
+        at += length;
+    }
+    return cut;
+}
+
 std::string sanitizeName(std::string_view decoded) {
-    auto cut = decoded.substr(0, std::min(decoded.size(), kMaxNameLength));
+    auto cut = decoded.substr(0, nameCut(decoded, kMaxNameLength));
     std::string out;
     for (char ch : cut) {
         auto c = static_cast<unsigned char>(ch);

@@ -43,8 +43,9 @@ std::optional<std::map<std::string, std::string>> parseQuery(std::string_view qu
 // Optional '-', then 1..10 decimal digits, within int32 range. Nothing else.
 std::optional<std::int32_t> parseScore(std::string_view text);
 
-// Cut to ten bytes, then drop bytes that would break the reply line:
-// '[', ']', '<', '>' and control characters.
+// Cut to ten bytes (at a character boundary when the name is valid UTF-8),
+// then drop bytes that would break the reply line: '[', ']', '<', '>' and
+// control characters.
 std::string sanitizeName(std::string_view decoded);
 
 struct Entry {

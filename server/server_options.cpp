@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -127,8 +128,10 @@ bool readPassword(const Options& o, std::string& password, std::string& error) {
         }
         std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         password = cleanPassword(raw);
-    } else if (const char* env = std::getenv("ZENTARA_SCORE_PASSWORD")) {
+    } else if (char* env = std::getenv("ZENTARA_SCORE_PASSWORD")) {
         password = cleanPassword(env);
+        // Unsetting alone leaves the bytes where /proc/PID/environ shows them.
+        explicit_bzero(env, std::strlen(env));
     }
     // Nothing below us needs it in the environment.
     unsetenv("ZENTARA_SCORE_PASSWORD");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "request_head.hpp"
 #include "score_rules.hpp"
 
 using namespace zscore;
@@ -68,8 +69,54 @@ TEST(NameSanitising, CutsToTenThenDropsFormatBreakers) {
         {"[[[[[[[[[[Z", ""},  // the cut comes first
         {"caf\xe9", "caf\xe9"},
         {"", ""},
+        // Valid UTF-8 is cut before a character that would not fit whole.
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"abcdefghi\xc3\xa9", "abcdefghi"},
+        {"abcdefg\xe2\x82\xac\xe2\x82\xac", "abcdefg\xe2\x82\xac"},
+        {"abcdefgh\xe2\x82\xac", "abcdefgh"},
+        {"abcdefg\xf0\x9f\x98\x80", "abcdefg"},
+        {"abcdef\xf0\x9f\x98\x80x", "abcdef\xf0\x9f\x98\x80"},
+        // Other bytes are cut at ten, as they come.
+        {"abcdefghi\xe9\xe9", "abcdefghi\xe9"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"abcdefghi\xc0\xaf", "abcdefghi\xc0"},          // overlong '/'
+        {"abcdefghi\xed\xa0\x80", "abcdefghi\xed"},     // a surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(sanitizeName(c.in), c.want) << c.in;
+}
+
+TEST(RequestHead, WholeHeadsOnlyAndThoseTheLibraryWouldMisanswer) {
+    struct Case {
+        std::string bytes;
+        HeadState want;
+    };
+    const Case cases[] = {
+        {"GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: h\r\n\r\n", HeadState::Complete},
+        {"GET / HTTP/1.0\r\n\r\n", HeadState::Complete},
+        {"GET / HTTP/1.0\n\n", HeadState::Complete},
+        {"\r\n\r\nGET / HTTP/1.1\r\nHOST: h\r\n\r\n", HeadState::Complete},
+        {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n",
+         HeadState::Complete},
+        {"", HeadState::Incomplete},
+        {"\r\n\r\n", HeadState::Incomplete},
+        {"GET /members/orv", HeadState::Incomplete},
+        {"GET / HTTP/1.0\r\nHost: h\r\n", HeadState::Incomplete},
+        {"GET / HTTP/1.1\r\n\r\n", HeadState::Bad},
+        {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", HeadState::Bad},
+        {std::string("GET /members/orvane/ZTarcade7.php") + '\0' + "x HTTP/1.0\r\n\r\n", HeadState::Bad},
+        {"GET /a\tb HTTP/1.0\r\n\r\n", HeadState::Bad},
+        {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", HeadState::Bad},
+        {"GET / HTTP/1.0\r\nContent-Length: 1 2\r\n\r\n", HeadState::Bad},
+        {"GET / HTTP/1.0\r\nContent-Length:\r\n\r\n", HeadState::Bad},
+        {"GET / HTTP/1.0\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", HeadState::Bad},
+        // Too long to finish: the library refuses it with its own answer.
+        {"GET /" + std::string(kMaxHeadBytes, 'a'), HeadState::Complete},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lookAtHead(c.bytes).state, c.want) << c.bytes.substr(0, 80);
+    auto look = lookAtHead("POST /x?y HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(look.method, "POST");
+    EXPECT_EQ(look.target, "/x?y");
 }
 
 TEST(TableFormat, EntriesInGivenOrderWithoutLineBreak) {

@@ -101,6 +101,7 @@ TEST_F(ScoreServer, HostileNamesAreStoredHarmlessly) {
         {"%25s%25n%26%3D", "%s%n&="},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJ"},
         {"+%2B+", " + "},
+        {"a%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
     };
     int score = 1000;
     std::string want;
@@ -168,6 +169,37 @@ TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
     }
     EXPECT_EQ(fetch("ZTarcade7"), "");
     EXPECT_EQ(submit("ZTarcade7", "alive", "1").status, 200);
+}
+
+// Requests the HTTP library alone would answer wrongly.
+TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
+    struct Case {
+        std::string bytes;
+        int status;
+    };
+    const std::string fetchLine = "GET /members/orvane/ZTarcade7.php";
+    const Case cases[] = {
+        {fetchLine + " HTTP/1.1\r\n\r\n", 400},                              // no Host
+        {fetchLine + " HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},       // two
+        {fetchLine + std::string(1, '\0') + "junk HTTP/1.0\r\n\r\n", 400},    // NUL in the target
+        {"GET http://example.com/members/orvane/ZTarcade7.php HTTP/1.1\r\nHost: example.com\r\n\r\n",
+         200},                                                                  // absolute form
+        {fetchLine + " HTTP/1.0\r\n\r\n", 200},  // HTTP/1.0 needs no Host
+        {fetchLine + " HTTP/1.1\r\nHost: x\r\n\r\n", 200},
+    };
+    for (const auto& c : cases) {
+        auto r = rawRequest(server.port, c.bytes);
+        EXPECT_EQ(r.status, c.status) << c.bytes;
+        EXPECT_TRUE(r.closed) << c.bytes;
+    }
+    // One answer, not the library's 400 header block twice.
+    auto r = rawRequest(server.port, "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n");
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(r.body.find("HTTP/1.1"), std::string::npos) << r.body;
+    // A keep-alive request still gets one answer, then the connection closes.
+    auto k = rawRequest(server.port, fetchLine + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_EQ(k.status, 200);
+    EXPECT_TRUE(k.closed);
 }
 
 TEST_F(ScoreServer, RequestBodiesAreRefused) {
@@ -424,6 +456,15 @@ TEST_F(ScoreServer, IdleConnectionsTimeOut) {
     EXPECT_TRUE(closed);
     EXPECT_LT(Clock::now() - t0, 4000ms);
     close(fd);
+}
+
+// The environment of a process stays readable in /proc/PID/environ after
+// unsetenv: the password must be wiped from it.
+TEST_F(ScoreServer, PasswordFromTheEnvironmentIsWipedFromIt) {
+    std::ifstream in("/proc/" + std::to_string(server.pid) + "/environ", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(env.find(kPassword), std::string::npos);
 }
 
 TEST(ScoreServerStart, RefusesWithoutPasswordOrWithItOnTheCommandLine) {
