@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -148,6 +150,8 @@ private:
     bool startLoops(std::string& error);
     void runLoop(Loop& loop);
     void acceptSome(Loop& loop);
+    void pauseAccepting(Loop& loop);
+    void resumeAcceptingWhenDue(Loop& loop);
     struct WaitingHead;
     void lookAtHead(Loop& loop, int fd, WaitingHead& waiting);
     void stopWatching(Loop& loop, int fd);
@@ -180,11 +184,13 @@ private:
         std::thread thread;
         std::unordered_map<int, WaitingHead> waiting;  // by socket; this loop's thread only
         Clock::time_point nextExpiry;
+        std::optional<Clock::time_point> acceptPausedUntil;
     };
     std::vector<std::unique_ptr<Loop>> loops_;
     int listenFd_ = -1;
     int family_ = AF_INET;
     std::atomic<bool> loopsStop_{false};
+    std::atomic<bool> listening_{true};  // false once shutting down
     Admission admission_;
 
     std::mutex cacheMutex_;
@@ -414,7 +420,13 @@ void Server::acceptSome(Loop& loop) {
         socklen_t len = sizeof addr;
         int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
                          SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;  // none left, or one that failed on its way in
+        if (fd < 0) {
+            // Out of files or memory: the socket stays readable, so waiting
+            // on it again at once would spin. Leave it to the others a while.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(loop);
+            return;  // none left, or one that failed on its way in
+        }
         Admission::Place* place = admission_.admit(peerText(reinterpret_cast<sockaddr*>(&addr)), fd);
         if (!place) {
             close(fd);
@@ -425,6 +437,24 @@ void Server::acceptSome(Loop& loop) {
         // Most requests are there already; the rest are watched for more.
         lookAtHead(loop, fd, waiting);
     }
+}
+
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+void Server::pauseAccepting(Loop& loop) {
+    if (loop.acceptPausedUntil) return;
+    epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
+    loop.acceptPausedUntil = Clock::now() + kAcceptPause;
+}
+
+void Server::resumeAcceptingWhenDue(Loop& loop) {
+    if (!loop.acceptPausedUntil || Clock::now() < *loop.acceptPausedUntil) return;
+    loop.acceptPausedUntil.reset();
+    if (!listening_.load()) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+    ev.data.fd = listenFd_;
+    epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
 }
 
 void Server::stopWatching(Loop& loop, int fd) {
@@ -503,9 +533,11 @@ void Server::runLoop(Loop& loop) {
     epoll_event events[64];
     while (!loopsStop_.load()) {
         MHD_UNSIGNED_LONG_LONG timeout = 0;
-        int waitMs = 250;  // waiting heads and connection timeouts are looked at this often
+        // Waiting heads, connection timeouts and a paused accept are looked
+        // at this often.
+        int waitMs = loop.acceptPausedUntil ? static_cast<int>(kAcceptPause.count()) : 250;
         if (MHD_get_timeout(loop.daemon, &timeout) == MHD_YES)
-            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, 250));
+            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, waitMs));
         int n = epoll_wait(loop.epollFd, events, 64, waitMs);
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
@@ -518,6 +550,7 @@ void Server::runLoop(Loop& loop) {
                 lookAtHead(loop, fd, it->second);
         }
         dropExpiredHeads(loop);
+        resumeAcceptingWhenDue(loop);
         MHD_run(loop.daemon);
     }
     for (auto& [fd, waiting] : loop.waiting) {
@@ -530,6 +563,7 @@ void Server::runLoop(Loop& loop) {
 void Server::shutdown() {
     // No new connections; those open are still served. The socket is closed
     // once the loops are done with it.
+    listening_ = false;
     for (auto& loop : loops_)
         if (loop->epollFd >= 0) epoll_ctl(loop->epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
     if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
@@ -826,6 +860,30 @@ void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestT
     }
 }
 
+// Raises the open-file limit as far as allowed and keeps the connection cap
+// below it: accepting past the limit fails, and would fail again at once.
+void fitConnectionsToFileLimit(Options& opt) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    // Files of our own (standard streams, log, two database connections with
+    // their log and index files, four per event loop), and room for sockets
+    // shut to make room or refused at a cap, which close a moment later.
+    rlim_t reserve = 64 + 4 * static_cast<rlim_t>(opt.threads);
+    rlim_t room = limit.rlim_cur > 2 * reserve ? limit.rlim_cur - reserve : limit.rlim_cur / 2;
+    if (limit.rlim_cur == RLIM_INFINITY || opt.maxConnections <= room) return;
+    std::fprintf(stderr,
+                 "zentara-scored: --max-connections lowered from %u to %u to fit the open-file "
+                 "limit of %llu\n",
+                 opt.maxConnections, static_cast<unsigned>(room),
+                 static_cast<unsigned long long>(limit.rlim_cur));
+    opt.maxConnections = static_cast<unsigned>(std::max<rlim_t>(1, room));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -846,6 +904,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    fitConnectionsToFileLimit(opt);
     Server server(std::move(opt), std::move(password));
     if (!server.start(error)) {
         std::fprintf(stderr, "zentara-scored: %s\n", error.c_str());

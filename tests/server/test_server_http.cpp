@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "server_harness.hpp"
@@ -443,6 +444,47 @@ TEST_F(ScoreServer, ATricklingHeadIsCutOffAtTheDeadline) {
     EXPECT_TRUE(closed);
     EXPECT_LT(Clock::now() - t0, 2500ms);
     close(fd);
+}
+
+// Soft and hard open-file limits of a process.
+std::pair<long, long> openFileLimits(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+    const std::string name = "Max open files";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(name, 0) == 0) {
+            std::istringstream values(line.substr(name.size()));
+            long soft = 0, hard = 0;
+            values >> soft >> hard;
+            return {soft, hard};
+        }
+    return {};
+}
+
+TEST_F(ScoreServer, RaisesItsFileLimitAndKeepsTheCapBelowIt) {
+    server.stop();
+    server.fileLimit = {{256, 1024}};
+    startServer({"--rate-limit", "0"});
+    EXPECT_EQ(openFileLimits(server.pid), std::make_pair(1024L, 1024L));
+
+    // A hard limit below the connection cap: more connections arrive than it
+    // allows files. Accepting must neither spin nor keep players out.
+    server.stop();
+    server.fileLimit = {{96, 96}};
+    startServer({"--rate-limit", "0", "--max-connections", "1024", "--per-ip-connections", "0"});
+    EXPECT_NE(server.stderrText().find("--max-connections lowered"), std::string::npos);
+    std::vector<int> held;
+    for (int i = 0; i < 300; ++i) held.push_back(connectLoopback(server.port));
+    usleep(200000);
+    auto cpuBefore = server.cpuTime();
+    auto t0 = Clock::now();
+    usleep(1000000);
+    auto cpu = server.cpuTime() - cpuBefore;
+    auto wall = Clock::now() - t0;
+    EXPECT_LT(cpu * 4, wall) << cpu.count() << " ms of CPU in a second with nothing to do";
+    auto r = get(server.port, tablePath("ZTarcade7"));
+    EXPECT_EQ(r.status, 200);
+    for (int fd : held) close(fd);
+    EXPECT_EQ(submit("ZTarcade7", "after", "1").status, 200);
 }
 
 TEST_F(ScoreServer, IdleConnectionsTimeOut) {
