@@ -53,8 +53,11 @@ namespace {
 using namespace zscore;
 using Clock = std::chrono::steady_clock;
 
-// WAL frames (pages) that trigger a checkpoint, as SQLite's own default.
-constexpr int kCheckpointFrames = 1000;
+// WAL frames (pages) that trigger a checkpoint. SQLite's default of 1,000
+// let the log grow to 4 MB while the data of 1,500 scores took 100 KB: on a
+// small disk the log alone filled it and could then not be checkpointed,
+// for want of room for the database to take its pages.
+constexpr int kCheckpointFrames = 64;
 // Longest wait for more submissions to join a commit.
 constexpr auto kMaxGather = std::chrono::microseconds(1000);
 // Commits started at once after a gather that came up short.
@@ -220,6 +223,8 @@ private:
     std::condition_variable checkpointCv_;
     bool checkpointDue_ = false;
     bool checkpointStop_ = false;
+    bool logFarBehind_ = false;  // the writer's alone
+    std::mutex checkpointRunning_;  // held through each checkpoint
 
     std::atomic<int> unanswered_{0};  // submissions queued but not yet sent back
     FILE* log_ = nullptr;
@@ -267,6 +272,12 @@ bool Server::start(std::string& error) {
     }
 
     if (!store_.open(opt_.db, opt_.maxDbBytes, error)) return false;
+    if (store_.writable()) {
+        // Start with the log of an earlier run (perhaps one that filled the
+        // disk) moved into the database, when there is room for it.
+        std::string ignored;
+        store_.emptyLog(ignored);
+    }
     cache_.assign(tableNames().size(), nullptr);
     best_.assign(tableNames().size(), {});
     for (std::size_t t = 0; t < tableNames().size(); ++t) {
@@ -287,12 +298,13 @@ bool Server::start(std::string& error) {
                     checkpointDue_ = true;
                 }
                 checkpointCv_.notify_one();
-                // Should the checkpointer ever fall far behind, take one here
-                // rather than let the log grow without bound.
-                if (frames >= kCheckpointFrames * 16) {
-                    std::string error;
-                    store_.checkpoint(error);
-                }
+                // The log starts again from its beginning only once a
+                // checkpoint has caught up with it; one running beside steady
+                // commits can keep falling a few frames short, and the log
+                // then grows without end (3 MB for 400 scores). The writer
+                // catches up itself, between commits, once it is a few times
+                // the mark (not from inside this hook).
+                if (frames >= kCheckpointFrames * 4) logFarBehind_ = true;
             });
             checkpointer_ = std::thread([this] { checkpointLoop(); });
         }
@@ -611,6 +623,7 @@ void Server::checkpointLoop() {
             checkpointDue_ = false;
         }
         std::string error;
+        std::lock_guard running(checkpointRunning_);
         if (!checkpointStore_.checkpoint(error))
             std::fprintf(stderr, "zentara-scored: checkpoint failed: %s\n", error.c_str());
     }
@@ -671,6 +684,17 @@ void Server::writerLoop() {
         std::string error;
         auto t0 = Clock::now();
         bool ok = store_.insertBatch(rows, ids, error);
+        if (store_.full() || logFarBehind_) {
+            // SQLite refuses a second checkpoint at once rather than wait for
+            // the checkpointer's.
+            std::lock_guard running(checkpointRunning_);
+            std::string ignored;
+            // A full disk: move the log into the database and give its space
+            // back, which works as soon as there is room again; then once more.
+            if (store_.full() && store_.emptyLog(ignored)) ok = store_.insertBatch(rows, ids, error);
+            if (logFarBehind_) store_.catchUp(ignored);
+            logFarBehind_ = false;
+        }
         auto t1 = Clock::now();
         commitTime = (commitTime * 7 + std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0)) / 8;
         if (ok) {

@@ -1,6 +1,7 @@
 // The real server on a loopback port, spoken to over plain sockets.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <atomic>
@@ -620,6 +621,63 @@ TEST_F(ScoreServer, FullStoreAnswersErrorsNeverFalseSuccess) {
     for (const auto& a : acked) EXPECT_EQ(have.count(a), 1u) << a.first;
     for (const auto& r : refused) EXPECT_EQ(have.count(r), 0u) << r.first;
     EXPECT_EQ(get(server.port, tablePath("ZTextend7")).status, 200);  // reads still work
+}
+
+// Checkpoints keep the log near the size of the data it holds, instead of
+// letting it grow to megabytes before the first one.
+TEST_F(ScoreServer, TheLogStaysNearTheSizeOfTheData) {
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(submit("ZTarcade7", "w" + std::to_string(i), std::to_string(i)).status, 200);
+    auto wal = std::filesystem::file_size(dir / "scores.db-wal");
+    auto db = std::filesystem::file_size(dir / "scores.db");
+    EXPECT_LT(wal, 1280u * 1024) << "log " << wal << " bytes, database " << db << "\n"
+                                 << server.stderrText();
+}
+
+// A small disk of its own (a tmpfs, which needs the right to mount one).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& where, const char* size) : path(where) {
+        std::filesystem::create_directories(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    // Fills what is left with a file; returns its path.
+    std::filesystem::path fill() const {
+        auto filler = path / "filler";
+        std::ofstream out(filler, std::ios::binary);
+        std::string block(4096, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+        }
+        return filler;
+    }
+    std::filesystem::path path;
+    bool mounted = false;
+};
+
+TEST_F(ScoreServer, AFullDiskIsRecoveredFromOnceThereIsRoom) {
+    SmallDisk disk(dir / "disk", "size=4m");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    server.stop();
+    ASSERT_TRUE(server.start(disk.path / "scores.db", kPassword, {"--rate-limit", "0", "--access-log", "off"}))
+        << server.stderrText();
+    // The log alone once filled 4 MB with some 480 scores.
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(submit("ZTarcade7", "a" + std::to_string(i), std::to_string(i)).status, 200) << i;
+    auto filler = disk.fill();
+    int refused = 0;
+    for (int i = 0; i < 3000 && refused < 3; ++i)
+        refused += submit("ZTarcade7", "full", "1").status == 503;
+    ASSERT_EQ(refused, 3) << "the disk never filled";
+    std::filesystem::remove(filler);
+    EXPECT_EQ(submit("ZTarcade7", "room", "100000").status, 200);
+    EXPECT_EQ(fetch("ZTarcade7").rfind("[room][100000]<br>", 0), 0u);
+    server.stop();
+    ASSERT_TRUE(server.start(disk.path / "scores.db", kPassword, {"--rate-limit", "0", "--access-log", "off"}));
+    EXPECT_EQ(submit("ZTarcade7", "restart", "1").status, 200);
+    server.stop();
 }
 
 TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
