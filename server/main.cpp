@@ -74,6 +74,16 @@ std::string peerText(const sockaddr* addr) {
     return text;
 }
 
+// An IP address literal in its usual text form, or nothing for anything else.
+std::optional<std::string> canonicalAddress(const char* text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    char out[INET6_ADDRSTRLEN];
+    for (int family : {AF_INET, AF_INET6})
+        if (inet_pton(family, text, bytes) == 1 && inet_ntop(family, bytes, out, sizeof out))
+            return std::string(out);
+    return std::nullopt;
+}
+
 int listenOn(int family, const sockaddr* addr, socklen_t len) {
     int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
@@ -94,6 +104,8 @@ enum class Phase { Fresh, Waiting, Done };
 struct ConnCtx {
     Admission::Place* place = nullptr;  // its connection's place under the caps
     std::string client;  // peer address as text
+    bool viaTrustedProxy = false;  // the peer is the configured proxy
+    std::string requester;  // who asked this request: the peer, or whom the proxy names
     int loopWakeFd = -1;  // wakes the event loop that serves it
     std::string rawUri;  // request target as sent, only kept for routing
     std::string method;
@@ -140,7 +152,9 @@ private:
 
     MHD_Result handle(MHD_Connection* con, ConnCtx* ctx, const char* method);
     MHD_Result reply(MHD_Connection* con, ConnCtx* ctx, unsigned status);
-    MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table);
+    enum class TableReply { Fetch, Submission };
+    MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table,
+                          TableReply kind);
     void publishTable(std::size_t table);
     bool takeGroup(std::vector<Pending>& batch, GroupPacing& pace);
     void writerLoop();
@@ -148,6 +162,9 @@ private:
     void logAccess(const std::string& client, std::string_view method, std::string_view target,
                    int status, Clock::time_point start);
     int tableIndex(const std::string& table) const;
+    bool isTrustedProxy(const std::string& peer) const {
+        return !opt_.trustedProxy.empty() && peer == opt_.trustedProxy;
+    }
     struct Loop;
     bool openListener(std::string& error);
     bool startLoops(std::string& error);
@@ -197,7 +214,18 @@ private:
     Admission admission_;
 
     std::mutex cacheMutex_;
-    std::vector<MHD_Response*> cache_;  // one reply per table
+    // The replies of one table, rebuilt after each commit that changes it.
+    struct TableReplies {
+        MHD_Response* fetch = nullptr;        // cacheable, with its validator
+        MHD_Response* submission = nullptr;   // the same table, never to be cached
+        MHD_Response* notModified = nullptr;  // 304 for a cache that holds it already
+        std::string tag;
+        void destroy() {
+            for (auto* r : {fetch, submission, notModified})
+                if (r) MHD_destroy_response(r);  // in-flight replies hold their own reference
+        }
+    };
+    std::vector<TableReplies> cache_;  // by table
     std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
 
@@ -250,17 +278,39 @@ void Server::publishTable(std::size_t table) {
     std::vector<Entry> rows;
     rows.reserve(best_[table].size());
     for (const auto& r : best_[table]) rows.push_back(r.entry);
-    auto* fresh = textResponse(formatTable(rows), false);
-    MHD_Response* old;
+    std::string body = formatTable(rows);
+    TableReplies fresh;
+    fresh.tag = entityTag(body);
+    std::string cacheControl = "public, max-age=" + std::to_string(opt_.cacheMaxAge);
+    fresh.fetch = textResponse(body, false);
+    fresh.submission = textResponse(body, false);
+    // Made with the body, though the library sends none with a 304: it then
+    // says the length of the 200 reply, which is the only length a 304 may give.
+    fresh.notModified = MHD_create_response_from_buffer(body.size(), body.data(),
+                                                        MHD_RESPMEM_MUST_COPY);
+    for (auto* r : {fresh.fetch, fresh.notModified}) {
+        MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl.c_str());
+        MHD_add_response_header(r, MHD_HTTP_HEADER_ETAG, fresh.tag.c_str());
+    }
+    MHD_add_response_header(fresh.submission, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    TableReplies old;
     {
         std::lock_guard lock(cacheMutex_);
         old = cache_[table];
         cache_[table] = fresh;
     }
-    if (old) MHD_destroy_response(old);  // in-flight replies hold their own reference
+    old.destroy();
 }
 
 bool Server::start(std::string& error) {
+    if (!opt_.trustedProxy.empty()) {
+        auto address = canonicalAddress(opt_.trustedProxy.c_str());
+        if (!address) {
+            error = "bad --trusted-proxy address (want an IP address)";
+            return false;
+        }
+        opt_.trustedProxy = *address;
+    }
     if (opt_.accessLog == "-") {
         log_ = stderr;
     } else if (opt_.accessLog != "off" && opt_.accessLog != "none") {
@@ -278,7 +328,7 @@ bool Server::start(std::string& error) {
         std::string ignored;
         store_.emptyLog(ignored);
     }
-    cache_.assign(tableNames().size(), nullptr);
+    cache_.assign(tableNames().size(), TableReplies{});
     best_.assign(tableNames().size(), {});
     for (std::size_t t = 0; t < tableNames().size(); ++t) {
         // Read once; from here on the cache follows our own commits.
@@ -439,7 +489,8 @@ void Server::acceptSome(Loop& loop) {
                 pauseAccepting(loop);
             return;  // none left, or one that failed on its way in
         }
-        Admission::Place* place = admission_.admit(peerText(reinterpret_cast<sockaddr*>(&addr)), fd);
+        std::string peer = peerText(reinterpret_cast<sockaddr*>(&addr));
+        Admission::Place* place = admission_.admit(peer, fd, isTrustedProxy(peer));
         if (!place) {
             close(fd);
             continue;
@@ -605,8 +656,7 @@ void Server::shutdown() {
     loops_.clear();
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
-    for (auto* r : cache_)
-        if (r) MHD_destroy_response(r);
+    for (auto& replies : cache_) replies.destroy();
     cache_.clear();
     for (auto& [code, r] : errors_) MHD_destroy_response(r);
     errors_.clear();
@@ -736,6 +786,7 @@ void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
     if (!ctx) return nullptr;
     ctx->rawUri = uri ? uri : "";
     ctx->method.clear();
+    ctx->requester.clear();
     ctx->phase = Phase::Fresh;
     ctx->result.store(0);
     ctx->status = 0;
@@ -753,6 +804,7 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
         auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         ctx->client = peerText(info ? info->client_addr : nullptr);
         auto* self = static_cast<Server*>(cls);
+        ctx->viaTrustedProxy = self->isTrustedProxy(ctx->client);
         auto* daemon = MHD_get_connection_info(con, MHD_CONNECTION_INFO_DAEMON);
         for (auto& loop : self->loops_)
             if (daemon && daemon->daemon == loop->daemon) ctx->loopWakeFd = loop->wakeFd;
@@ -785,11 +837,22 @@ MHD_Result Server::reply(MHD_Connection* con, ConnCtx* ctx, unsigned status) {
     return MHD_queue_response(con, status, errors_.at(status));
 }
 
-MHD_Result Server::serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table) {
-    ctx->status = 200;
+MHD_Result Server::serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table,
+                              TableReply kind) {
     ctx->phase = Phase::Done;
+    const char* ifNoneMatch =
+        kind == TableReply::Fetch
+            ? MHD_lookup_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH)
+            : nullptr;
     std::lock_guard lock(cacheMutex_);
-    return MHD_queue_response(con, MHD_HTTP_OK, cache_[static_cast<std::size_t>(tableIndex(table))]);
+    const TableReplies& replies = cache_[static_cast<std::size_t>(tableIndex(table))];
+    if (ifNoneMatch && noneMatchHits(ifNoneMatch, replies.tag)) {
+        ctx->status = MHD_HTTP_NOT_MODIFIED;
+        return MHD_queue_response(con, MHD_HTTP_NOT_MODIFIED, replies.notModified);
+    }
+    ctx->status = MHD_HTTP_OK;
+    return MHD_queue_response(con, MHD_HTTP_OK,
+                              kind == TableReply::Fetch ? replies.fetch : replies.submission);
 }
 
 MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method) {
@@ -797,14 +860,22 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
         int result = ctx->result.load();
         if (result != 200) return reply(con, ctx, 503);
         auto req = routeRequest(ctx->rawUri);
-        return serveTable(con, ctx, req.table);
+        return serveTable(con, ctx, req.table, TableReply::Submission);
     }
     if (ctx->phase == Phase::Done) return MHD_YES;  // body bytes after our reply
 
     ctx->method = method ? method : "";
-    // One request per connection: a second head would arrive straight at the
-    // library, past the deadline for a whole head.
-    MHD_set_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONNECTION, "close");
+    ctx->requester = ctx->client;
+    if (ctx->viaTrustedProxy) {
+        // The proxy names the player; it is trusted to keep connections
+        // that it sends whole requests on.
+        const char* named = MHD_lookup_connection_value(con, MHD_HEADER_KIND, "X-Real-IP");
+        if (auto address = named ? canonicalAddress(named) : std::nullopt) ctx->requester = *address;
+    } else {
+        // One request per connection: a second head would arrive straight at
+        // the library, past the deadline for a whole head.
+        MHD_set_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     if (ctx->method != MHD_HTTP_METHOD_GET) return reply(con, ctx, 405);
     const char* length = MHD_lookup_connection_value(con, MHD_HEADER_KIND,
                                                      MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -819,7 +890,7 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     case Route::BadQuery:
         return reply(con, ctx, 400);
     case Route::Fetch:
-        return serveTable(con, ctx, req.table);
+        return serveTable(con, ctx, req.table, TableReply::Fetch);
     case Route::Submit:
         break;
     }
@@ -827,7 +898,7 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     Verdict verdict;
     {
         std::lock_guard lock(gateMutex_);
-        verdict = gate_.check(ctx->client, req, password_, opt_.range, Clock::now(), sub);
+        verdict = gate_.check(ctx->requester, req, password_, opt_.range, Clock::now(), sub);
     }
     switch (verdict) {
     case Verdict::TooMany:
@@ -878,7 +949,7 @@ void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestT
             ctx->suspended = false;
             --self->unanswered_;
         }
-        self->logAccess(ctx->client, ctx->method, ctx->rawUri, ctx->status, ctx->start);
+        self->logAccess(ctx->requester.empty() ? ctx->client : ctx->requester, ctx->method, ctx->rawUri, ctx->status, ctx->start);
         ctx->rawUri.clear();
         ctx->rawUri.shrink_to_fit();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace zscore {
 
@@ -170,6 +171,35 @@ std::string formatTable(const std::vector<Entry>& rows) {
         out += "]<br>";
     }
     return out;
+}
+
+std::string entityTag(std::string_view body) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (char c : body) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool noneMatchHits(std::string_view ifNoneMatch, std::string_view tag) {
+    auto opaque = [](std::string_view t) {
+        if (t.substr(0, 2) == "W/") t.remove_prefix(2);
+        return t;
+    };
+    std::size_t start = 0;
+    while (start <= ifNoneMatch.size()) {
+        auto comma = ifNoneMatch.find(',', start);
+        if (comma == std::string_view::npos) comma = ifNoneMatch.size();
+        auto item = ifNoneMatch.substr(start, comma - start);
+        start = comma + 1;
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        if (item == "*" || (!item.empty() && opaque(item) == opaque(tag))) return true;
+    }
+    return false;
 }
 
 bool constantTimeEquals(std::string_view given, std::string_view secret) {

@@ -56,6 +56,14 @@ struct Entry {
 // "[name][score]<br>" for each entry, in the given order, no line break.
 std::string formatTable(const std::vector<Entry>& rows);
 
+// A strong validator for a reply body: the same body gives the same tag,
+// whichever server process made it.
+std::string entityTag(std::string_view body);
+
+// Whether an If-None-Match value ("*", or a list of tags, weak or strong)
+// matches `tag` by the weak comparison that header asks for.
+bool noneMatchHits(std::string_view ifNoneMatch, std::string_view tag);
+
 // Compares in time that depends only on the length of `given`.
 bool constantTimeEquals(std::string_view given, std::string_view secret);
 

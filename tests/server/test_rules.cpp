@@ -176,6 +176,30 @@ TEST(Validation, PasswordThenFieldsThenRange) {
     EXPECT_EQ(check("password=s3cret&name=A&score=-1"), Verdict::OutOfRange);
 }
 
+TEST(Validators, TagFollowsTheBodyAndConditionalMatches) {
+    const std::string tag = entityTag("[A][1]<br>");
+    EXPECT_EQ(tag, entityTag("[A][1]<br>"));
+    EXPECT_NE(tag, entityTag("[A][2]<br>"));
+    EXPECT_EQ(tag.front(), '"');
+    EXPECT_EQ(tag.back(), '"');
+    struct Case {
+        std::string header;
+        bool hit;
+    };
+    const Case cases[] = {
+        {tag, true},
+        {"W/" + tag, true},
+        {"\"other\", " + tag, true},
+        {"\"other\" ,\t" + tag + " ", true},
+        {"*", true},
+        {"\"other\"", false},
+        {"", false},
+        {tag.substr(1, tag.size() - 2), false},  // unquoted
+        {",,", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(noneMatchHits(c.header, tag), c.hit) << c.header;
+}
+
 TEST(Password, ConstantTimeCompareAndCleaning) {
     EXPECT_TRUE(constantTimeEquals("vroke7", "vroke7"));
     EXPECT_FALSE(constantTimeEquals("vroke", "vroke7"));

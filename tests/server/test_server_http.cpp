@@ -67,6 +67,71 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
     EXPECT_EQ(fetch("ZTarcade7"), want);
 }
 
+std::string headerValue(const Reply& r, const std::string& name) {
+    auto at = r.headers.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    at += name.size() + 4;
+    return r.headers.substr(at, r.headers.find("\r\n", at) - at);
+}
+
+// Fetches are the same bytes for everyone until the next submission: any
+// HTTP cache may keep them a moment and ask again with their validator.
+TEST_F(ScoreServer, FetchesAreCacheableAndRevalidated) {
+    ASSERT_EQ(submit("ZTarcade7", "A", "10").status, 200);
+    auto first = get(server.port, tablePath("ZTarcade7"));
+    EXPECT_EQ(headerValue(first, "Cache-Control"), "public, max-age=5");
+    const std::string tag = headerValue(first, "ETag");
+    ASSERT_FALSE(tag.empty()) << first.headers;
+    auto conditional = [&](const std::string& ifNoneMatch) {
+        return rawRequest(server.port, "GET " + tablePath("ZTarcade7") + " HTTP/1.1\r\nHost: x\r\n"
+                                       "If-None-Match: " + ifNoneMatch + "\r\n\r\n");
+    };
+    auto same = conditional("\"other\", " + tag);
+    EXPECT_EQ(same.status, 304);
+    EXPECT_EQ(same.body, "");
+    EXPECT_EQ(headerValue(same, "ETag"), tag);
+    EXPECT_EQ(headerValue(same, "Content-Length"), std::to_string(first.body.size()));
+    EXPECT_EQ(get(server.port, tablePath("ZTextend7")).status, 200);  // other tables, other tags
+    EXPECT_EQ(conditional("\"other\"").status, 200);
+
+    // A submission's reply is the new table, for the submitter alone.
+    auto sub = submit("ZTarcade7", "B", "20");
+    EXPECT_EQ(headerValue(sub, "Cache-Control"), "no-store");
+    EXPECT_EQ(headerValue(sub, "ETag"), "");
+    auto changed = conditional(tag);
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "[B][20]<br>[A][10]<br>");
+    EXPECT_NE(headerValue(changed, "ETag"), tag);
+    // The game's own request gets its table as ever.
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).body, "[B][20]<br>[A][10]<br>");
+}
+
+// Behind a proxy every connection comes from the proxy: the player it names
+// is who the rate and the log are about, and nobody else may name one.
+TEST_F(ScoreServer, ATrustedProxyNamesThePlayer) {
+    server.stop();
+    startServer({"--rate-limit", "1", "--trusted-proxy", "127.0.0.1"});
+    auto viaProxy = [&](const char* from, const std::string& named, const std::string& name) {
+        int fd = connectLoopback(server.port, from);
+        sendAll(fd, "GET " + submitTarget("ZTarcade7", kPassword, name, "1") +
+                        " HTTP/1.1\r\nHost: x\r\nX-Real-IP: " + named + "\r\n\r\n");
+        auto r = parseReply(readAll(fd, 3000ms));
+        close(fd);
+        return r.status;
+    };
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.2", "p2"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 429);
+    // Anyone else's header is ignored: they are who their address says.
+    EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.3", "q1"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.4", "q2"), 429);
+    server.stop();
+    std::ifstream in(dir / "access.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(" 192.0.2.2 GET ZTarcade7 submit 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.2 GET ZTarcade7 submit 429 "), std::string::npos) << log;
+}
+
 TEST_F(ScoreServer, ServesOnlyTheBestThirty) {
     for (int i = 1; i <= 35; ++i) {
         std::string name = std::string("p") + std::to_string(i);
