@@ -812,7 +812,7 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
     } else {
         auto* ctx = static_cast<ConnCtx*>(*socketContext);
         if (!ctx) return;
-        static_cast<Server*>(cls)->admission_.release(ctx->place);
+        if (ctx->place) static_cast<Server*>(cls)->admission_.release(ctx->place);
         delete ctx;
         *socketContext = nullptr;
     }

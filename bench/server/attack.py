@@ -5,8 +5,8 @@
       slow clients trickling one header byte every 8 s from ADDRS loopback addresses
       (re-opened when closed, at most --reopen-rate a second); a player fetches every 0.25 s from --probe-from
       (use an attacker's own address, e.g. 127.0.0.2 with --addrs 1, for the NAT case)
-  attack.py idle PORT [--conns 1100] [--seconds 5] [--pid PID]
-      connections that send nothing; the server's CPU time meanwhile and one fetch
+  attack.py idle PORT [--conns 1100] [--addrs 20] [--seconds 5] [--pid PID]
+      connections that send nothing, from ADDRS addresses; the server's CPU time meanwhile and one fetch
   attack.py flood PORT --password PW [--requests 100400] [--addrs 25100]
       submissions without the password from many addresses, then a right one from a new address
 Prints name value lines."""
@@ -14,6 +14,7 @@ import argparse, os, selectors, socket, statistics, sys, threading, time
 from multiprocessing import Pool
 
 TABLE = "/members/orvane/ZTarcade7.php"
+TABLES = ["ZTarcade7", "ZTextend7", "ZTsurvival7", "ZTasteroids7"]
 
 
 def connect(port, source=None, timeout=3.0):
@@ -130,9 +131,9 @@ def cpu_ms(pid):
 
 def idle(a):
     held = []
-    for _ in range(a.conns):
+    for i in range(a.conns):
         try:
-            held.append(connect(a.port))
+            held.append(connect(a.port, f"127.0.0.{2 + i % a.addrs}"))
         except OSError:
             break
     time.sleep(0.5)
@@ -151,8 +152,9 @@ def flood_chunk(args):
     statuses, times = {}, []
     for n in range(start, start + count):
         a = n % addrs
-        source = f"127.{1 + a // 65536}.{(a // 256) % 256}.{a % 256 or 1}"
-        st, t = request(port, f"{TABLE}?name=x&score={n}", source)
+        source = f"127.{1 + a // 65536}.{(a // 256) % 256}.{a % 256}"
+        table = TABLES[(n // addrs) % len(TABLES)]  # each address tries every table
+        st, t = request(port, f"/members/orvane/{table}.php?name=x&score={n}", source)
         statuses[st] = statuses.get(st, 0) + 1
         times.append(t)
     return statuses, times

@@ -2,6 +2,7 @@
 # The attacks of bench/server/attack.py against one or more zentara-scored builds, each
 # scenario run against every build in turn (so drift in the machine's load falls on all):
 #   bench/server/attack.sh [--seconds N] SCORED [SCORED...]
+# ONLY=text runs only the scenarios whose title holds it.
 # Needs python3; the fd-limit runs need prlimit (util-linux). Default options, as deployed.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -35,6 +36,7 @@ stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
 scenario() {  # scenario TITLE NOFILE SERVER-OPTIONS -- ATTACK-ARGS
   local title=$1 nofile=$2
   shift 2
+  case "$title" in *"${ONLY:-}"*) ;; *) return ;; esac
   local opts=()
   while [ "$1" != "--" ]; do opts+=("$1"); shift; done
   shift
