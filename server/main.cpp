@@ -174,6 +174,7 @@ private:
     void resumeAcceptingWhenDue(Loop& loop);
     struct WaitingHead;
     void lookAtHead(Loop& loop, int fd, WaitingHead& waiting);
+    bool watchForMore(Loop& loop, int fd, WaitingHead& waiting);
     void stopWatching(Loop& loop, int fd);
     void dropExpiredHeads(Loop& loop);
     void refuseHead(int fd, const WaitingHead& waiting, std::string_view method,
@@ -539,24 +540,25 @@ void Server::refuseHead(int fd, const WaitingHead& waiting, std::string_view met
     logAccess(waiting.place->peer, method, target, 400, waiting.accepted);
 }
 
+bool Server::watchForMore(Loop& loop, int fd, WaitingHead& waiting) {
+    // Edge-triggered: only new bytes wake us, not those looked at.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.data.fd = fd;
+    waiting.watched = epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
+    return waiting.watched;
+}
+
 void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
     char bytes[kMaxHeadBytes];
     ssize_t n = recv(fd, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) n = -2;
     HeadLook look;
     if (n > 0) look = zscore::lookAtHead(std::string_view(bytes, static_cast<std::size_t>(n)));
-    if (n == -2 || (n > 0 && look.state == HeadState::Incomplete)) {
-        if (!waiting.watched) {
-            // Edge-triggered: only new bytes wake us, not those looked at.
-            epoll_event ev{};
-            ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
-            ev.data.fd = fd;
-            waiting.watched = epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
-            if (waiting.watched) return lookAtHead(loop, fd, waiting);  // bytes that came meanwhile
-        } else {
-            return;
-        }
-    }
+    bool incomplete = n == -2 || (n > 0 && look.state == HeadState::Incomplete);
+    if (incomplete && waiting.watched) return;  // new bytes wake us
+    if (incomplete && watchForMore(loop, fd, waiting))
+        return lookAtHead(loop, fd, waiting);  // for bytes that came meanwhile
     WaitingHead done = waiting;
     stopWatching(loop, fd);
     if (n > 0 && look.state == HeadState::Complete) {
@@ -570,7 +572,7 @@ void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
         return;
     }
     // Closed, shut to make room, failed, or bad.
-    if (n > 0) refuseHead(fd, done, look.method, look.target);
+    if (n > 0 && look.state == HeadState::Bad) refuseHead(fd, done, look.method, look.target);
     admission_.release(done.place);
     close(fd);
 }
