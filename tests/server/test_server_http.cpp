@@ -453,7 +453,10 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
         }
         // Connections that have not sent a whole request give way: the oldest
         // is shut for a newcomer.
-        for (int i = 0; i < 4; ++i) held[static_cast<std::size_t>(i)] = connectLoopback(server.port);
+        for (auto& fd : held) {
+            fd = connectLoopback(server.port);
+            sendAll(fd, "GET /members/orvane/ZTarc");
+        }
         usleep(100000);
         EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
         EXPECT_TRUE(closedByServer(held[0]));
