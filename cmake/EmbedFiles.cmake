@@ -1,7 +1,6 @@
 # Compiles the built-in files (the fifty wave files and the two fonts) into the program.
 # Fonts come from Debian font packages (SIL OFL 1.1); see fonts/README.md.
-set(ZENTARA_FONT_MAIN "/usr/share/fonts/opentype/ferrite-core/FerriteCoreDX-Regular.otf" CACHE FILEPATH "Main font (registered as OV02.TTF)")
-set(ZENTARA_FONT_SMALL "/usr/share/fonts/opentype/jura/Jura-Medium.otf" CACHE FILEPATH "Small font (registered as OV01.TTF)")
+include(${CMAKE_CURRENT_LIST_DIR}/ZentaraFonts.cmake)
 
 set(embed_names)
 set(embed_files)
@@ -19,7 +18,7 @@ list(APPEND embed_files "${ZENTARA_FONT_MAIN}" "${ZENTARA_FONT_SMALL}")
 
 foreach(f ${embed_files})
   if(NOT EXISTS ${f})
-    message(FATAL_ERROR "Built-in file missing: ${f} (install the font packages: fonts-ferrite-core fonts-jura)")
+    message(FATAL_ERROR "Built-in file missing: ${f} (install the font package fonts-jura)")
   endif()
 endforeach()
 

@@ -8,8 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
-  fonts-ferrite-core fonts-jura
+  fonts-jura
   python3
+  chromium
+  debhelper lintian desktop-file-utils appstream systemd man-db ccache
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(wrk slowhttptest apache2-utils)

@@ -48,6 +48,7 @@
 #include "score_rules.hpp"
 #include "score_store.hpp"
 #include "server_options.hpp"
+#include "web_site.hpp"
 
 namespace {
 
@@ -233,6 +234,7 @@ private:
     std::vector<TableReplies> cache_;  // by table
     std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
+    WebSite web_;  // the pages for browsers, beside the game's replies
 
     std::mutex gateMutex_;
     SubmissionGate gate_;
@@ -284,6 +286,7 @@ void Server::publishTable(std::size_t table) {
     rows.reserve(best_[table].size());
     for (const auto& r : best_[table]) rows.push_back(r.entry);
     std::string body = formatTable(rows);
+    web_.publish(table, rows);
     TableReplies fresh;
     fresh.tag = entityTag(body);
     std::string cacheControl = "public, max-age=" + std::to_string(opt_.cacheMaxAge);
@@ -892,6 +895,11 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     auto req = routeRequest(ctx->rawUri);
     switch (req.route) {
     case Route::NotFound:
+        if (MHD_Result queued; web_.answer(con, ctx->rawUri, queued)) {
+            ctx->status = 200;
+            ctx->phase = Phase::Done;
+            return queued;
+        }
         return reply(con, ctx, 404);
     case Route::BadQuery:
         return reply(con, ctx, 400);

@@ -78,6 +78,7 @@ if [ -n "$port" ]; then
   export ZENTARA_SCORE_SERVER=127.0.0.1:$port
   ZENTARA_SCORE_PASSWORD=$(cat "$pwfile")
   export ZENTARA_SCORE_PASSWORD
+  echo "run-local: world tables on the web at http://127.0.0.1:$port/" >&2
 else
   echo "run-local: the score server did not start (see $data/scored.log); playing offline" >&2
 fi

@@ -16,7 +16,7 @@ void GameContext::computeProjection() {
 }
 
 void GameContext::playSound(int channel, Snd sound, float volume, float rate) {
-  if (!settings.soundOn) return;
+  if (!settings.playsSounds()) return;
   audio.stop(channel);
   audio.play(channel, sounds[static_cast<int>(sound)]);
   if (volume != 1.0f) audio.setVolume(channel, volume);
@@ -24,7 +24,7 @@ void GameContext::playSound(int channel, Snd sound, float volume, float rate) {
 }
 
 void GameContext::playMusic(Snd track, float rate) {
-  if (!settings.musicOn) return;
+  if (!settings.playsMusic()) return;
   audio.stop(0);
   audio.play(0, sounds[static_cast<int>(track)]);
   audio.setRate(0, rate);

@@ -3,6 +3,7 @@
 // images, sounds, mode flags and the running score. The shell makes one and passes it down.
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/Assets.h"
@@ -39,6 +40,9 @@ struct GameContext {
   void computeProjection();  // screenAspect, focalX, focalY (45 degree view)
 
   FontHandle fontMain = -1, fontSmall = -1;
+  // fontMain at every pixel size a display has needed so far. A font cannot be freed, so a
+  // display re-opened at a size seen before takes that one again instead of loading another.
+  std::map<int, FontHandle> mainFontBySize;
   std::array<ImageHandle, static_cast<int>(Img::Count)> images;
   std::array<SoundHandle, static_cast<int>(Snd::Count)> sounds;
 

@@ -41,6 +41,10 @@ struct Settings {
   int mousePauseButton = 3;
   int keyLockFire = 32;
   float joyThreshold = 2.0f;
+
+  // Only 1 switches them on; any other number a hand-edited file holds means off.
+  bool playsSounds() const { return soundOn == 1; }
+  bool playsMusic() const { return musicOn == 1; }
 };
 
 inline constexpr int kSettingsLinesWritten = 46;

@@ -69,14 +69,16 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
   }
 
   // The player's shots, also while the player is dead and for an enemy that just rammed it.
+  // Once a shot destroys it the enemy is gone: the rest of the frame's shots pass it by, so one
+  // kill is scored once however many shots reach it together.
   for (size_t i = 0; i < w.playerShots.size();) {
     auto b = w.playerShots[i];
-    if (e->hitByRect(ctx, b->x - 10, b->y - 10, 20, 20) == 1) hit(ctx, e, b);
+    if (e->hitByRect(ctx, b->x - 10, b->y - 10, 20, 20) == 1 && hit(ctx, e, b)) break;
     if (i < w.playerShots.size() && w.playerShots[i] == b) ++i;
   }
 }
 
-void newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b) {
+bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b) {
   WavePlay& w = *current;
   const int k = e->kind;
   const bool large = isLarge(k);
@@ -138,6 +140,7 @@ void newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
   if (large || (k != kind::invincible && !destroyed)) {
     addText(ctx, px, py, 0.4f, "+" + std::to_string(multiplier * d));
   }
+  return destroyed;
 }
 
 void newGame::dropBonus(GameContext& ctx, float x, float y, int kind) {

@@ -50,10 +50,11 @@ int newGame::playFrame(GameContext& ctx) {
   if (demoMode) w.demoFrames += 1;
   w.frameScore = 0;
   if (w.pauseRequested) {
-    if (ctx.settings.musicOn) ctx.audio.pause(0);
+    if (ctx.settings.playsMusic()) ctx.audio.pause(0);
     if (ctx.runPauseMenu() == 1) lives = -1;
+    if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
     w.pauseRequested = 0;
-    if (ctx.settings.musicOn) ctx.audio.resume(0);
+    if (ctx.settings.playsMusic()) ctx.audio.resume(0);
   }
   if (ctx.warpFrame < 150) {
     ctx.warpFrame += 1;

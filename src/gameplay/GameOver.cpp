@@ -8,7 +8,7 @@ void newGame::gameOverSequence(GameContext& ctx) {
   JsonObject details;
   details.set("score", ctx.score).set("wave", wave);
   ctx.trace().event("gameOver", details);
-  if (ctx.settings.soundOn) {
+  if (ctx.settings.playsSounds()) {
     for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
     ctx.playSound(3, Snd::Gover);
   }

@@ -97,7 +97,8 @@ class newGame {
   void drawBackdrop(GameContext& ctx);
   void updateEffects(GameContext& ctx);
   void enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e);
-  void hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b);
+  // True when the shot destroyed the enemy.
+  bool hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::shared_ptr<bullet2>& b);
   void enemyShotsStep(GameContext& ctx);
   void rescuablesStep(GameContext& ctx);
   void volleyStep(GameContext& ctx);
@@ -117,6 +118,8 @@ class newGame {
   void rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r);
   void pickup(GameContext& ctx, int kind, const bonus& at);
   void dropBonus(GameContext& ctx, float x, float y, int kind);
+  // Reads (and so uses up) this frame's suicide key, mouse button or joystick button.
+  bool takeSuicideRequest(GameContext& ctx);
   void startSuicide(GameContext& ctx);
   void deathStep(GameContext& ctx);
   void suicideStep(GameContext& ctx);

@@ -35,28 +35,34 @@ void newGame::controlsStep(GameContext& ctx) {
   const Settings& s = ctx.settings;
   Input& in = ctx.input;
   w.moveX = w.moveY = 0;
+  if (demoMode == 0) {
+    // Read every frame, so a press made while dead or invincible is used up, not kept for later.
+    const bool suicideAsked = takeSuicideRequest(ctx);
+    if (alive() && w.invincible == 0 && suicideAsked) startSuicide(ctx);
+  }
   if (demoMode == 0 && alive()) {
-    if (w.invincible == 0) {
-      const bool key = in.keyHit(s.keySuicide) > 0;
-      const bool button = s.controlScheme == 2 && in.joyButtonDown(s.joyPort, s.joySuicideButton);
-      const bool mouse = s.controlScheme == 0 && in.mouseHit(s.mouseSuicideButton) > 0;
-      if (key || button || mouse) startSuicide(ctx);
-    }
-    if (alive()) {
-      const ControlInput c = readControls(ctx);
-      w.moveX = c.moveX;
-      w.moveY = c.moveY;
-      w.aimAngle = c.aimAngle;
-      w.player->update(ctx, w.moveX, w.moveY, w.aimAngle);
-      w.player->draw(ctx);
-      ctx.gfx.resetDrawState();
-      if (s.controlScheme == 0) drawMousePointer(ctx);
-    }
+    const ControlInput c = readControls(ctx);
+    w.moveX = c.moveX;
+    w.moveY = c.moveY;
+    w.aimAngle = c.aimAngle;
+    w.player->update(ctx, w.moveX, w.moveY, w.aimAngle);
+    w.player->draw(ctx);
+    ctx.gfx.resetDrawState();
+    if (s.controlScheme == 0) drawMousePointer(ctx);
   }
   if (demoMode == 0 && s.controlScheme == 2 && w.pauseGuard > 30 && in.joyButtonDown(s.joyPort, s.joyPauseButton)) {
     w.pauseRequested = 1;
     w.pauseGuard = 0;
   }
+}
+
+bool newGame::takeSuicideRequest(GameContext& ctx) {
+  const Settings& s = ctx.settings;
+  Input& in = ctx.input;
+  const bool key = in.keyHit(s.keySuicide) > 0;
+  const bool button = s.controlScheme == 2 && in.joyButtonDown(s.joyPort, s.joySuicideButton);
+  const bool mouse = s.controlScheme == 0 && in.mouseHit(s.mouseSuicideButton) > 0;
+  return key || button || mouse;
 }
 
 void newGame::multiplierStep(GameContext& ctx) {

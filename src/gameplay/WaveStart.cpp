@@ -12,11 +12,11 @@ void newGame::startWave(GameContext& ctx, int n) {
 
   if (demoMode == 0) {
     // A running track is not restarted.
-    if (n < 25 && raveMusicPlaying == 0 && ctx.settings.musicOn) {
+    if (n < 25 && raveMusicPlaying == 0 && ctx.settings.playsMusic()) {
       ctx.playMusic(Snd::Rave, 0.33f);
       raveMusicPlaying = 1;
       technoMusicPlaying = 0;
-    } else if (n >= 25 && technoMusicPlaying == 0 && ctx.settings.musicOn) {
+    } else if (n >= 25 && technoMusicPlaying == 0 && ctx.settings.playsMusic()) {
       ctx.playMusic(Snd::Techno, 0.5f);
       technoMusicPlaying = 1;
       raveMusicPlaying = 0;
@@ -84,6 +84,7 @@ void newGame::warpIn(GameContext& ctx) {
     g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
     g.resetDrawState();
   }
+  if (demoMode == 0) takeSuicideRequest(ctx);  // the ship could not act during the warp
 }
 
 }  // namespace zen

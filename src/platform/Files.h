@@ -1,5 +1,6 @@
 #pragma once
 // Files and folders.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,14 @@ namespace zen {
 std::string executableDir();
 bool ensureDir(const std::string& path);
 bool fileExists(const std::string& path);
+// What a path names, links followed: nothing, a regular file, or something else (a folder, a
+// FIFO, a device, a socket), which a game's own file must never be.
+enum class FileKind { Missing, Regular, Other };
+FileKind fileKind(const std::string& path);
 std::optional<std::string> readWholeFile(const std::string& path);
+// At most maxBytes from the start of a regular file; nullopt when it cannot be opened or turns
+// out not to be a regular file. Opening never waits (for a FIFO's writer, say).
+std::optional<std::string> readFileHead(const std::string& path, std::size_t maxBytes);
 // Writes to a temporary file beside the target, flushes it to disk, then renames it over the
 // target, so a crash or a full disk never leaves a truncated file.
 bool writeFileAtomic(const std::string& path, const std::string& contents, int mode = 0644);

@@ -13,6 +13,12 @@ void Input::pressKey(int vk) {
   down_[vk] = true;
 }
 
+void Input::repeatKey(int vk) {
+  if (!valid(vk) || !down_[vk]) return;
+  ++hits_[vk];
+  if (std::find(hitOrder_.begin(), hitOrder_.end(), vk) == hitOrder_.end()) hitOrder_.push_back(vk);
+}
+
 void Input::releaseKey(int vk) {
   if (valid(vk)) down_[vk] = false;
 }

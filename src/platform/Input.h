@@ -18,6 +18,8 @@ class Input {
   // --- fed by back ends and scripts ---
   void pressKey(int vk);
   void releaseKey(int vk);
+  // The key is held and the keyboard repeats it: one more hit without a new press.
+  void repeatKey(int vk);
   void typeChar(int ch);
   void moveMouse(int x, int y) { mouseX_ = x; mouseY_ = y; }
   void pressMouse(int button);

@@ -6,6 +6,7 @@
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "scores/ScoreService.h"
 
 namespace zen {
 
@@ -55,30 +56,49 @@ std::string submissionRequest(std::string_view host, std::string_view password, 
   return httpGetRequest(host, path);
 }
 
-void submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {
-  const auto& cfg = scores.config;
-  if (!cfg.hasServer()) return;
+int replyStatus(std::string_view reply) {
+  // "HTTP/1.x NNN ..."
+  if (reply.substr(0, 5) != "HTTP/") return 0;
+  auto space = reply.find(' ');
+  if (space == std::string_view::npos || space + 4 > reply.size()) return 0;
+  int status = 0;
+  for (std::size_t i = space + 1; i < space + 4; ++i) {
+    if (reply[i] < '0' || reply[i] > '9') return 0;
+    status = status * 10 + (reply[i] - '0');
+  }
+  return status;
+}
+
+Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLimits, const Submission& s) {
+  if (!cfg.hasServer()) return Delivery::NotSent;
   const auto start = net::TcpStream::Clock::now();
-  const auto deadline = start + scores.limits.totalTimeout;
+  const auto deadline = start + givenLimits.totalTimeout;
 
   // The fetch request goes first so the server sees the requests in their usual order; its reply
   // is never read, so it costs no more than its connect time.
   net::TcpStream fetch;
-  if (!fetch.open(cfg.endpoint, scores.limits)) return;
+  if (!fetch.open(cfg.endpoint, givenLimits)) return Delivery::NotSent;
   fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath("ZTarcade7")));
 
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - net::TcpStream::Clock::now());
-  if (left.count() <= 0) return;
-  net::Limits limits = scores.limits;
+  if (left.count() <= 0) return Delivery::NotSent;
+  net::Limits limits = givenLimits;
   limits.totalTimeout = left;
   limits.connectTimeout = std::min(limits.connectTimeout, left);
   net::TcpStream submit;
-  if (submit.open(cfg.endpoint, limits) &&
-      submit.writeAll(submissionRequest(cfg.scoreServerHost, cfg.scoreServerPassword, tableName, name, score))) {
-    // The answer is not used, but waiting for it means the server has dealt with the request.
-    submit.readRest();
-  }
-  fetch.close();
+  if (!submit.open(cfg.endpoint, limits) ||
+      !submit.writeAll(submissionRequest(cfg.scoreServerHost, cfg.scoreServerPassword, s.table, s.name, s.score)))
+    return Delivery::NotSent;
+  // Waiting for the answer tells whether the server dealt with the request.
+  const std::string reply = submit.readRest();
+  const int status = replyStatus(reply);
+  if (status == 429 || status == 503) return Delivery::ServerBusy;
+  if (status == 0) return Delivery::NoAnswer;  // nothing that reads as an answer came back
+  return Delivery::Answered;
+}
+
+Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {
+  return sendSubmission(scores.config, scores.limits, Submission{tableName, name, score});
 }
 
 void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName,
@@ -86,6 +106,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
   Input& input = ctx.input;
   Graphics& gfx = ctx.gfx;
   input.flushKeys();
+  ctx.trace().sticky().set("screen", "name-entry");
   std::string name;
   int lastChar = 0;
   bool accept = true;
@@ -121,7 +142,8 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       accept = false;
       input.flushKeys();
     } else {
-      lastChar = input.getChar();
+      const int typed = input.getChar();
+      lastChar = isNameCharacter(typed) ? typed : 0;
       accept = true;
     }
     if (input.keyHit(kKeyReturn) > 0) {
@@ -133,7 +155,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
     ctx.endFrame(true);
     gfx.clear();
   }
-  submitScore(scores, tableName, name, score);
+  postSubmission(scores, Submission{tableName, name, score});
   if (ctx.trace().active())
     ctx.trace().event("scoreSubmitted", JsonObject().set("table", tableName).set("name", name).set("score", score));
 }

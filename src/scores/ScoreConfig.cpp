@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,14 @@ void setServer(ScoreServerConfig& c, const std::string& host) {
 std::optional<ScoreServerConfig> readScoreConfigFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return std::nullopt;
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    // Made under the usual umask the file is readable by all: say why world scores stay off.
+    std::fprintf(stderr,
+                 "zentara: not using %s: it holds the score server password and group or others can read it; "
+                 "make it private with: chmod 600 %s\n",
+                 path.c_str(), path.c_str());
+    return std::nullopt;
+  }
   if (st.st_size > 64 * 1024) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -52,11 +60,10 @@ std::optional<ScoreServerConfig> readScoreConfigFile(const std::string& path) {
 ScoreServerConfig loadScoreServerConfig(const std::function<const char*(const char*)>& getEnv,
                                         const std::string& configPath) {
   ScoreServerConfig c;
-  auto file = readScoreConfigFile(configPath);
   const char* server = getEnv("ZENTARA_SCORE_SERVER");
   const char* password = getEnv("ZENTARA_SCORE_PASSWORD");
   if (server && *server) setServer(c, trim(server));
-  else if (file) c = *file;
+  else if (auto file = readScoreConfigFile(configPath)) c = *file;
   if (password && *password) c.scoreServerPassword = password;
   return c;
 }

@@ -20,7 +20,7 @@ struct ScoreServerConfig {
 };
 
 // Reads "server=HOST[:PORT]" and "password=..." lines ('#' starts a comment). A file that others
-// may read is ignored, since it holds the password.
+// may read is ignored, since it holds the password, and stderr says so with the fix.
 std::optional<ScoreServerConfig> readScoreConfigFile(const std::string& path);
 
 // Environment first, then the file. A value that cannot be a host name leaves the server unset.

@@ -61,25 +61,21 @@ std::string lastBodyLine(std::string_view reply) {
   return text;
 }
 
-void fetchScoreTable(OnlineScores& scores, const std::string& path) {
-  std::string text;
-  if (scores.config.hasServer()) {
-    net::TcpStream stream;
-    if (stream.open(scores.config.endpoint, scores.limits) &&
-        stream.writeAll(httpGetRequest(scores.config.scoreServerHost, path))) {
-      // Header lines up to the first empty one are dropped; each body line replaces the last.
-      bool inBody = false;
-      while (!stream.atEnd()) {
-        std::string line = stream.readLine();
-        if (inBody) text = std::move(line);
-        else if (line.empty()) inBody = true;
-      }
-      // A reply cut off by the time limit or the size cap is not shown in part.
-      if (!stream.endedNormally()) text.clear();
-    }
-  }
+std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits,
+                                const std::string& path) {
+  if (!config.hasServer()) return {};
+  net::Exchange ex = net::exchange(config.endpoint, httpGetRequest(config.scoreServerHost, path), limits);
+  // A reply cut off by the time limit or the size cap is not shown in part.
+  return ex.complete ? lastBodyLine(ex.reply) : std::string();
+}
+
+void holdScoreTable(OnlineScores& scores, const std::string& text) {
   scores.scoreTokenizer->setSource(text);
   scores.scoreTokenizer->tokenize("<br>");
+}
+
+void fetchScoreTable(OnlineScores& scores, const std::string& path) {
+  holdScoreTable(scores, fetchScoreTableText(scores.config, scores.limits, path));
 }
 
 ScoreColumns cutScoreEntry(const std::string& entry) {

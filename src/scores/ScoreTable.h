@@ -1,12 +1,18 @@
 #pragma once
 // The world score tables: fetching one from the score server into the game-wide tokenizer and
-// drawing it on the scores menu.
+// drawing it on the scores menu; the game-wide state of the score service.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "platform/net/RequestThread.h"
 #include "platform/net/TcpClient.h"
 #include "scores/ScoreConfig.h"
+#include "scores/ScoreQueue.h"
 #include "scores/Tokenizer.h"
 
 namespace zen {
@@ -15,6 +21,19 @@ struct GameContext;
 
 inline constexpr int kScoreRows = 30;
 
+// What a request run off the frame thread brings back (see ScoreService.h).
+struct TableReply {
+  unsigned generation = 0;  // which table request this answers
+  bool superseded = false;  // a later table request came before this one started: not fetched
+  std::string heading;
+  std::string text;  // the body's last line, "" when the server could not be heard
+};
+struct SubmissionReply {
+  std::vector<std::pair<Submission, Delivery>> outcomes;  // in the order sent
+  bool resend = false;  // taken from the queue of waiting submissions
+};
+using ScoreReply = std::variant<TableReply, SubmissionReply>;
+
 // The score service's game-wide state. The shell makes one for the whole run.
 struct OnlineScores {
   ScoreServerConfig config;
@@ -22,6 +41,19 @@ struct OnlineScores {
   // Holds the entries of the last fetched table, also while other menus are shown.
   std::shared_ptr<Tokenizer> scoreTokenizer = Tokenizer::Create("");
   std::string scoreHeading;
+
+  ScoreQueue queue;  // submissions waiting to be sent again
+  std::unique_ptr<net::RequestThread<ScoreReply>> requests;  // made with the first request
+  unsigned tableGeneration = 0;
+  std::shared_ptr<std::atomic<unsigned>> latestTable = std::make_shared<std::atomic<unsigned>>(0);
+  bool resending = false;  // a batch from the queue is on its way
+
+  OnlineScores() = default;
+  OnlineScores(OnlineScores&&) = default;
+  // Replacing one would drop the results its requests have not yet handed in.
+  OnlineScores& operator=(OnlineScores&&) = delete;
+  // Ends the requests within a moment, keeping what did not reach the server in the queue.
+  ~OnlineScores();
 };
 
 // "ZTarcade7" -> "/members/orvane/ZTarcade7.php"
@@ -36,8 +68,12 @@ std::string httpGetRequest(std::string_view host, std::string_view path);
 // A line feed that ends the body ends its last line and does not start an empty one.
 std::string lastBodyLine(std::string_view reply);
 
-// Fetches the table at `path` into scoreTokenizer (split at "<br>"). A server that cannot be
-// reached, answers too slowly or too much leaves one empty entry. The caller sets scoreHeading.
+// Fetches the table at `path` and returns the last line of its body. A server that cannot be
+// reached, answers too slowly or too much gives "". Waits for the network: off the frame thread.
+std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits, const std::string& path);
+// Holds a table's text in scoreTokenizer, split at "<br>".
+void holdScoreTable(OnlineScores& scores, const std::string& text);
+// Both, waiting for the network. The caller sets scoreHeading.
 void fetchScoreTable(OnlineScores& scores, const std::string& path);
 
 // One entry cut into its two columns, as drawn.

@@ -3,10 +3,36 @@
 #include "core/EmbeddedFiles.h"
 #include "platform/Files.h"
 
+#ifndef ZENTARA_DATA_FROM_PROGRAM
+#define ZENTARA_DATA_FROM_PROGRAM ""
+#endif
+
 namespace zen {
 
+namespace {
+
+bool holdsData(const std::string& dir) {
+  for (const char* folder : {"graphics", "Graphics", "Sounds"})
+    if (fileExists(resolveDataPath(dir, folder))) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string findDataDir(const std::string& programDir, const std::string& installedFromProgram) {
+  if (holdsData(programDir) || installedFromProgram.empty()) return programDir;
+  std::string installed = programDir + "/" + installedFromProgram;
+  return holdsData(installed) ? installed : programDir;
+}
+
+std::string dataDirOfThisProgram() { return findDataDir(executableDir(), ZENTARA_DATA_FROM_PROGRAM); }
+
 void loadMainFont(GameContext& ctx) {
-  ctx.fontMain = ctx.gfx.loadFont(openEmbedded("OV02.TTF"), static_cast<int>(20 * ctx.scaleY));
+  const int pixelSize = static_cast<int>(20 * ctx.scaleY);
+  auto loaded = ctx.mainFontBySize.find(pixelSize);
+  if (loaded == ctx.mainFontBySize.end())
+    loaded = ctx.mainFontBySize.emplace(pixelSize, ctx.gfx.loadFont(openEmbedded("OV02.TTF"), pixelSize)).first;
+  ctx.fontMain = loaded->second;
   ctx.gfx.setFont(ctx.fontMain);
 }
 

@@ -92,7 +92,7 @@ int runProgram(int argc, char** argv) {
   }
   GameContext ctx(*backend, input, pump);
   const std::string startDir = std::filesystem::current_path().string();
-  const std::string dataDir = executableDir();
+  const std::string dataDir = dataDirOfThisProgram();
 
   ctx.rng.seed(cl->seed ? *cl->seed : backend->millis() ^ static_cast<uint64_t>(std::random_device{}()));
   ctx.settings = loadSettings(startDir);
@@ -112,7 +112,7 @@ int runProgram(int argc, char** argv) {
     loadLogo(ctx, dataDir);
     showLoadingScreen(ctx);
     loadImagesAndSounds(ctx, dataDir);
-    if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
+    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
     TitleScreen title(ctx);
     title.run();
   } catch (const ProgramExit&) {

@@ -4,6 +4,7 @@
 #include "core/Geometry.h"
 #include "frontend/PauseMenu.h"
 #include "scores/NameEntry.h"
+#include "scores/ScoreService.h"
 #include "shell/Runs.h"
 
 namespace zen {
@@ -43,6 +44,7 @@ TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
   demoGame_->warp = playerGame_->warp;
 
   scores_.config = loadScoreServerConfig();
+  scores_.queue = ScoreQueue(kScoreQueueFile);
   ctx_.runPauseMenu = [this] { return pauseMenu(ctx_); };
   ctx_.runNameEntry = [this](const std::string& table, int score) {
     nameEntry(ctx_, scores_, stream_.get(), table, score);
@@ -53,8 +55,7 @@ TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
   hooks.nextDisplayMode = [this] { return displayModes_.selectNext(); };
   hooks.applyDisplay = [this](int depth) { displayModes_.apply(ctx_, depth, [this] { menus_.relayoutAll(ctx_); }); };
   hooks.fetchScores = [this](ScoreTable table, const std::string& heading) {
-    fetchScoreTable(scores_, scoreTablePath(scoreTableName(table)));
-    scores_.scoreHeading = heading;
+    requestScoreTable(scores_, scoreTableName(table), heading);
   };
   hooks.drawScores = [this] { drawScoreTable(ctx_, scores_, scores_.scoreHeading); };
   menus_ = MenuBook(mainMenuIds(), hooks);
@@ -76,8 +77,8 @@ void TitleScreen::setUp() {
   menus_.startWave = 1;
   menus_.joystickCount = ctx_.input.joystickCount();
 
-  fetchScoreTable(scores_, scoreTablePath("ZTarcade7"));
-  scores_.scoreHeading = "Worlds Best Blasters";
+  // Also sends the scores left waiting by an earlier run.
+  requestScoreTable(scores_, "ZTarcade7", "Worlds Best Blasters");
 
   stream_->restart(ctx_);
   chooseBackdropColour(ctx_);
@@ -102,6 +103,8 @@ void TitleScreen::frame() {
   ctx_.trace().sticky().set("screen", "title");
   // Focus lost on the title screen must not pause the next game the moment it starts.
   in.takePauseRequest();
+  // A table that has arrived is shown from this frame on.
+  pollScores(scores_, ctx_.trace().active() ? &ctx_.trace() : nullptr);
 
   backdropFrame();
   g.resetDrawState();
@@ -223,7 +226,7 @@ void TitleScreen::refreshAfterGame() {
   ctx_.computeProjection();
   menus_.revealAll(ctx_);
   menus_.relayoutAll(ctx_);
-  if (ctx_.settings.musicOn == 1) {
+  if (ctx_.settings.playsMusic()) {
     ctx_.audio.stop(0);
     ctx_.playMusic(Snd::Music, 0.25f);
   }

@@ -31,6 +31,7 @@ class TitleScreen {
   const TitleBulletList& fountains() const { return fountains_; }
   const TitleBulletList& centreFan() const { return centre_; }
   const ParticleList& sparks() const { return sparks_; }
+  const OnlineScores& scores() const { return scores_; }
   // One pass of the top-level loop.
   void frame();
 

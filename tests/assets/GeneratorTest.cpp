@@ -77,6 +77,8 @@ TEST(Generator, ContactSheetShowsEveryImage) {
 TEST(Generator, RejectsBadArguments) {
     EXPECT_NE(runGenerator("2>/dev/null"), 0);
     EXPECT_NE(runGenerator("--contact-sheet 2>/dev/null"), 0);
+    EXPECT_NE(runGenerator("--icons /tmp 2>/dev/null"), 0);
+    EXPECT_NE(runGenerator("--icons /tmp ../escaped 2>/dev/null"), 0);
 }
 
 }  // namespace

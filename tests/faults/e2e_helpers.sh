@@ -10,6 +10,10 @@ timed_windowed() {
     python3 "$FAULTS_DIR/timed_run.py" "$result" "$limit" "$@"
 }
 
+# The longest a frame may take (after the launch, up to the program's end) while the score
+# server is slow or away: far below the 5 s an exchange may take, with room for a loaded machine.
+FRAME_LIMIT=2.0
+
 # result_field RESULT.json NAME
 result_field() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"; }
 
@@ -44,10 +48,10 @@ PY
 
 # Runs the game against misbehaving score servers, one MODE after another (see
 # fake_score_server.py; "closed" is a port nobody listens on): it must start, show the world table
-# on the scores menu, run on and write a valid settings file; no frame may wait longer than the
-# network time-out (5 s for a whole exchange) and a little slack.
+# on the scores menu, run on and write a valid settings file; no frame waits for the network (a
+# whole exchange may take 5 s; a frame must stay far below that).
 score_server_faults() {
-  local limit=7.0 frames=300 mode port gap
+  local limit=$FRAME_LIMIT frames=300 mode port gap
   # Where "Scores" and "Arcade" are, from a run without a server.
   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
     python3 "$FAULTS_DIR/scores_session.py" "$PWD/visit.txt" > plan.log 2>&1 || { cat plan.log; fail "planning the visit"; }
@@ -68,13 +72,9 @@ score_server_faults() {
     server_pid=
     expect_clean_run result.json $frames "$mode"
     expect_valid_settings
-    gap=$(result_field result.json maxGap)
-    echo "$mode: longest frame $gap s, run $(result_field result.json elapsed) s"
+    gap=$(result_field result.json maxRunningGap)
+    echo "$mode: longest frame after the launch $gap s, run $(result_field result.json elapsed) s"
     python3 -c "import sys; sys.exit(0 if $gap < $limit else 1)" || fail "$mode: a frame took $gap s"
-    # The silent and dripping servers must really have been waited for, or this proves nothing.
-    if [ "$mode" = silent ] || [ "$mode" = drip ]; then
-      python3 -c "import sys; sys.exit(0 if $gap > 3 else 1)" || fail "$mode: the server was never waited for"
-    fi
     python3 "$FAULTS_DIR/check_score_rows.py" "$mode" || fail "$mode: table checks"
     cd ..
   done

@@ -2,7 +2,7 @@
 """Runs the game with its trace going through a FIFO and times the frames as they arrive.
 
 timed_run.py OUT.json TIMEOUT GAME [ARGS...]
-Writes {"exit": code, "frames": n, "maxGap": s, "gapAt": frame, "longGaps": [[frame, s], ...],
+Writes {"exit": code, "frames": n, "maxGap": s, "maxRunningGap": s, "gapAt": frame, "longGaps": [[frame, s], ...],
 "elapsed": s, "killed": bool} to OUT.json: gapAt (and each long gap, over 1 s) is the frame whose
 trace line came that long after the one before (0: after the launch). The trace lines are kept in
 trace.jsonl. The game is killed after TIMEOUT seconds.
@@ -52,7 +52,10 @@ def main():
         f.writelines(lines)
     gaps = [b - a for a, b in zip([start] + times, times + [start + elapsed])]
     worst = max(range(len(gaps)), key=lambda i: gaps[i]) if gaps else 0
+    # The same, leaving out the launch (loading everything before the first frame).
+    running = max(gaps[1:], default=0.0)
     result = {"exit": code, "frames": len(lines), "maxGap": round(gaps[worst], 3) if gaps else elapsed,
+              "maxRunningGap": round(running, 3),
               "gapAt": worst, "longGaps": [[i, round(g, 3)] for i, g in enumerate(gaps) if g > 1.0],
               "elapsed": round(elapsed, 3), "killed": bool(killed)}
     json.dump(result, open(out, "w"))

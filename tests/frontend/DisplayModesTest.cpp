@@ -111,6 +111,26 @@ TEST(DisplayModes, ApplyReopensTheDisplayReloadsTheMainFontAndRelaysTheMenus) {
   EXPECT_EQ(f.saves, 4);
 }
 
+TEST(DisplayModes, ApplyingAgainAndAgainLoadsNoFurtherFonts) {
+  MenuFixture f;
+  f.ctx.settings.screenDepth = 0;
+  DisplayModes dm;
+  dm.build(f.ctx);
+  dm.apply(f.ctx, 0, {});
+  const FontHandle atFirstSize = f.ctx.fontMain;
+  dm.selectNext();
+  dm.apply(f.ctx, 0, {});
+  const FontHandle atSecondSize = f.ctx.fontMain;
+  EXPECT_NE(atSecondSize, atFirstSize);
+  for (int i = 0; i < 50; ++i) {
+    dm.apply(f.ctx, 0, {});
+    EXPECT_EQ(f.ctx.fontMain, atSecondSize);
+  }
+  // Fonts cannot be freed, so each one loaded stays: the next handle tells how many there are.
+  const std::vector<uint8_t> fakeTtf(16, 1);
+  EXPECT_EQ(f.gfx().loadFont(fakeTtf, 9), atSecondSize + 1);
+}
+
 TEST(DisplayModes, ADisplayThatCannotOpenKeepsThePreviousOne) {
   MenuFixture f;
   f.ctx.settings.screenDepth = 0;

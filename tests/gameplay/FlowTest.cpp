@@ -1,5 +1,8 @@
 // The order of the frame and the life of a wave: firing, freezing, death, respawn, suicide,
 // game over, pause, the end-of-wave countdown and demo games.
+#include <filesystem>
+#include <fstream>
+
 #include "SessionFixture.h"
 
 namespace zen::test {
@@ -134,6 +137,117 @@ TEST_F(FlowTest, InvincibilityBlocksSuicideAndDeath) {
   frames(2);
   EXPECT_EQ(w().suicideActive, 0);
   EXPECT_EQ(game->playerDead, 0);
+}
+
+TEST_F(FlowTest, MusicAndSoundPlayOnlyWhenTheirSwitchIsOne) {
+  // A hand-edited settings file may hold any number: only 1 means on.
+  for (int value : {1, 0, 2, -1}) {
+    SCOPED_TRACE(value);
+    ctx.settings.musicOn = ctx.settings.soundOn = value;
+    const int music = playsOf(Snd::Music), rave = playsOf(Snd::Rave), chink = playsOf(Snd::Chink);
+    ctx.playMusic(Snd::Music, 0.25f);  // the title music at start-up
+    game->reset(ctx);
+    game->startWave(ctx, 3);
+    ctx.playSound(7, Snd::Chink);
+    const int expected = value == 1 ? 1 : 0;
+    EXPECT_EQ(playsOf(Snd::Music) - music, expected);
+    EXPECT_EQ(playsOf(Snd::Rave) - rave, expected);
+    EXPECT_EQ(game->raveMusicPlaying, expected);
+    EXPECT_EQ(playsOf(Snd::Chink) - chink, expected);
+  }
+}
+
+// A suicide asked for while one cannot start (dead, invincible, already blowing up, paused) is
+// dropped, never kept for the moment the ship can act again.
+class StaleSuicideTest : public SessionFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Scheme 0 takes the mouse button as well as the key; scheme 1 the key alone.
+  void press() {
+    if (GetParam() == 0) {
+      input.pressMouse(ctx.settings.mouseSuicideButton);
+      input.releaseMouse(ctx.settings.mouseSuicideButton);
+    } else {
+      hitKey(ctx.settings.keySuicide);
+    }
+  }
+  void freshWave() {
+    ctx.settings.controlScheme = GetParam();
+    game->lives = 4;
+    game->playerDead = 0;
+    bareWave(5);
+    frames(1);
+  }
+  // A few frames of the ship able to act: no suicide may start in them.
+  void expectNoSuicideWhenAble(int livesExpected) {
+    frames(3);
+    EXPECT_EQ(w().suicideActive, 0);
+    EXPECT_EQ(game->lives, livesExpected);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Schemes, StaleSuicideTest, ::testing::Values(0, 1));
+
+TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
+  {
+    SCOPED_TRACE("dead");
+    freshWave();
+    enemyShotOnPlayer();
+    frames(1);
+    ASSERT_EQ(game->playerDead, 1);
+    w().enemyShots.clear();
+    press();
+    frames(2);
+    framesUntil([&] { return game->playerDead == 0; });
+    expectNoSuicideWhenAble(3);
+  }
+  {
+    SCOPED_TRACE("invincible");
+    freshWave();
+    w().invincible = 1;
+    press();
+    frames(2);
+    w().invincible = 0;
+    expectNoSuicideWhenAble(4);
+  }
+  {
+    SCOPED_TRACE("already blowing up");
+    freshWave();
+    press();
+    frames(1);
+    ASSERT_EQ(w().suicideActive, 1);
+    frames(5);
+    press();
+    framesUntil([&] { return w().suicideActive == 0; });
+    expectNoSuicideWhenAble(2);
+  }
+  {
+    SCOPED_TRACE("warping back in");
+    freshWave();
+    enemyShotOnPlayer();
+    frames(1);
+    w().enemyShots.clear();
+    framesUntil([&] { return ctx.waveFrame == w().respawnFrame - 1; });
+    // The next frame presents once, then runs the 40 warp frames of the respawn: press in those.
+    const auto script = std::filesystem::temp_directory_path() / ("zentara-warp-" + std::to_string(::getpid()));
+    std::ofstream(script) << pump.frameNumber() + 10 << " key " << ctx.settings.keySuicide << "\n";
+    AutomationOptions options;
+    options.inputScriptPath = script.string();
+    ASSERT_TRUE(pump.configure(options, nullptr));
+    frames(1);
+    std::filesystem::remove(script);
+    ASSERT_EQ(game->playerDead, 0);
+    expectNoSuicideWhenAble(3);
+  }
+  {
+    SCOPED_TRACE("paused");
+    freshWave();
+    ctx.runPauseMenu = [this] {
+      press();
+      return 0;
+    };
+    w().pauseRequested = 1;
+    expectNoSuicideWhenAble(4);
+  }
 }
 
 struct GameOverCase {

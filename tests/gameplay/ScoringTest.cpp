@@ -107,6 +107,36 @@ TEST_F(SessionScoringTest, LaserShotsPierceEverythingButTheInvincible) {
   EXPECT_EQ(w().playerShots[0], through);
 }
 
+TEST_F(SessionScoringTest, AnEnemyDestroyedTakesNoFurtherShotsThatFrame) {
+  // Three shots on one grunt in the same frame, as a triple volley at close range or piercing
+  // laser shots give: one kill, counted once; the shots it did not take fly on.
+  for (int laser : {0, 1}) {
+    SCOPED_TRACE(laser ? "laser shots" : "plain shots");
+    game->laserShots = laser;
+    game->shotCount = 0;
+    game->scoreDropCounter = game->oneUpDropCounter = 0;
+    ctx.score = 0;
+    madeTexts.clear();
+    auto grunt = makeEnemy(1, 100, 100, 1);
+    bareWave(5, {grunt});
+    ctx.waveFrame = 10;
+    const int multiplierHitsBefore = game->nextMultiplierIn;
+    for (int i = 0; i < 3; ++i) shootAt(100, 100);
+    frames(1);
+
+    EXPECT_EQ(game->shotCount, 1);
+    EXPECT_EQ(ctx.score, 30);
+    EXPECT_EQ(game->scoreDropCounter, 1);
+    EXPECT_EQ(game->oneUpDropCounter, 1);
+    EXPECT_EQ(game->nextMultiplierIn, multiplierHitsBefore - 1);
+    EXPECT_EQ(grunt->hitPoints, 0);
+    EXPECT_EQ(w().playerShots.size(), laser ? 3u : 2u);
+    int plus = 0;
+    for (const auto& t : madeTexts) plus += t.message.starts_with("+") ? 1 : 0;
+    EXPECT_EQ(plus, 1);
+  }
+}
+
 TEST_F(SessionScoringTest, MultiplierRisesAtOneHundredFourHundredAndSixHundredHits) {
   auto e = makeEnemy(1, 200, 200, 1000000);
   bareWave(5, {e});

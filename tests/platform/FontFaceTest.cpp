@@ -8,10 +8,13 @@
 namespace zen {
 namespace {
 
-std::vector<uint8_t> fontBytes() {
-  std::ifstream in(ZENTARA_TEST_FONT, std::ios::binary);
+std::vector<uint8_t> fontBytes(const char* path = ZENTARA_TEST_FONT) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The two faces built into the game: menus, title and score tables; in-game texts and name entry.
+constexpr const char* kBuiltInFaces[] = {ZENTARA_TEST_MAIN_FONT, ZENTARA_TEST_FONT};
 
 TEST(DecodeText, Utf8AndLatin1) {
   struct Case {
@@ -64,6 +67,39 @@ TEST(FontFace, RefusesWhatIsNotAFont) {
   EXPECT_EQ(FontFace::load({}, 20), nullptr);
   auto bytes = fontBytes();
   EXPECT_EQ(FontFace::load(bytes, 0), nullptr);
+}
+
+TEST(FontFaceGlyphs, BuiltInFacesDrawEveryCharacterTheGameCanShow) {
+  // Menu labels and key names are ASCII; score-table names come from other players and the name
+  // entry, which takes any printable Latin-1.
+  std::vector<uint32_t> shown;
+  for (uint32_t c = 0x20; c <= 0x7E; ++c) shown.push_back(c);
+  for (uint32_t c = 0xA0; c <= 0xFF; ++c) shown.push_back(c);
+  for (const char* path : kBuiltInFaces) {
+    auto face = FontFace::load(fontBytes(path), 20);
+    ASSERT_TRUE(face) << path;
+    std::string missing;
+    for (uint32_t c : shown)
+      if (!face->hasGlyph(c)) missing += " " + std::to_string(c);
+    EXPECT_EQ(missing, "") << path;
+  }
+}
+
+TEST(FontFaceGlyphs, SignsLookLikeThemselves) {
+  // "Hi-Scores", "Dual-Analog", "Numpad -" and the display size "1024*768" must not read as a
+  // dot or a degree sign: a hyphen is a bar, an asterisk has its arms meet in the middle.
+  for (const char* path : kBuiltInFaces) {
+    SCOPED_TRACE(path);
+    auto face = FontFace::load(fontBytes(path), 40);
+    ASSERT_TRUE(face);
+    const GlyphBitmap hyphen = face->render('-');
+    EXPECT_GE(hyphen.width, 2 * hyphen.height) << "hyphen " << hyphen.width << "x" << hyphen.height;
+    const GlyphBitmap star = face->render('*');
+    ASSERT_GT(star.width * star.height, 0);
+    EXPECT_GT(star.coverage[static_cast<size_t>(star.height / 2) * star.width + star.width / 2], 128)
+        << "asterisk hollow in the middle";
+    EXPECT_GT(star.top - star.height, 0) << "asterisk should sit above the baseline";
+  }
 }
 
 }  // namespace

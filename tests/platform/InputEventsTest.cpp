@@ -109,6 +109,23 @@ TEST_F(InputEvents, TypedCharactersIncludeReturnAndBackspace) {
   EXPECT_EQ(input_.keyHit(13), 1);
 }
 
+TEST_F(InputEvents, HeldBackspaceKeepsDeletingOtherKeysDoNotRepeat) {
+  // Backspace held down: each auto-repeat is one more hit, as a player expects text to go on
+  // being deleted. Return and letters held down stay one hit.
+  key(SDL_SCANCODE_BACKSPACE, true);
+  key(SDL_SCANCODE_BACKSPACE, true, true);
+  key(SDL_SCANCODE_BACKSPACE, true, true);
+  key(SDL_SCANCODE_RETURN, true);
+  key(SDL_SCANCODE_RETURN, true, true);
+  key(SDL_SCANCODE_A, true);
+  key(SDL_SCANCODE_A, true, true);
+  poll();
+  EXPECT_EQ(input_.keyHit(8), 3);
+  EXPECT_TRUE(input_.keyDown(8));
+  EXPECT_EQ(input_.keyHit(13), 1);
+  EXPECT_EQ(input_.keyHit(65), 1);
+}
+
 TEST_F(InputEvents, MouseButtonsAreLeftRightMiddle) {
   button(SDL_BUTTON_LEFT, true, 100, 50);
   button(SDL_BUTTON_LEFT, false, 100, 50);

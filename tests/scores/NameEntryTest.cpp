@@ -51,6 +51,7 @@ class NameEntryTest : public ::testing::Test {
     std::ofstream(path) << script;
     AutomationOptions options;
     options.inputScriptPath = path.string();
+    options.tracePath = tracePath;
     std::string error;
     EXPECT_TRUE(pump.configure(options, &error)) << error;
     nameEntry(ctx, scores, &stream, table, score);
@@ -73,6 +74,7 @@ class NameEntryTest : public ::testing::Test {
     return from == std::string::npos || to == std::string::npos ? "?" : request.substr(from + 6, to - from - 6);
   }
 
+  std::string tracePath;  // --trace of the run, when set
   HeadlessBackend backend;
   Input input;
   FramePump pump{backend, input};
@@ -107,6 +109,30 @@ TEST_F(NameEntryTest, TenCharactersThenBackspaceMakesRoom) {
 TEST_F(NameEntryTest, BackspaceOnEmptyAndCharacterInTheSameFrameAsBackspace) {
   // Backspace on nothing changes nothing; the Q typed with the second Backspace is lost.
   EXPECT_EQ(nameIn(run("2 key 8\n5 type X\n8 type Y\n11 key 8\n11 type Q\n14 type W\n17 key 13\n")), "XW");
+}
+
+TEST_F(NameEntryTest, TypedControlBytesNeverEnterTheName) {
+  // What a held Backspace or Return queues as typed characters, and other control bytes, are
+  // passed over; the letters around them still arrive.
+  EXPECT_EQ(nameIn(run("2 type A\n5 type \b\b\r\x1b\x7f\x85\x01\n30 type B\n33 key 13\n")), "AB");
+}
+
+TEST_F(NameEntryTest, TraceNamesTheScreenAndTheNameSoFar) {
+  tracePath = (std::filesystem::temp_directory_path() / ("zentara-nameentry-trace-" + std::to_string(::getpid())))
+                  .string();
+  ctx.trace().sticky().set("screen", "game");  // as the game over before it leaves it
+  run("2 type Z\n5 key 13\n");
+  pump.finish();
+  std::ifstream in(tracePath);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) {
+    ++lines;
+    EXPECT_NE(line.find("\"screen\":\"name-entry\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"nameEntry\":"), std::string::npos) << line;
+  }
+  EXPECT_GE(lines, 5);
+  std::filesystem::remove(tracePath);
 }
 
 TEST_F(NameEntryTest, ReturnAtOnceSubmitsAnEmptyName) {

@@ -156,6 +156,20 @@ TEST_F(ScoreConfigTest, OwnerOnlyFileIsReadOthersIgnored) {
   EXPECT_FALSE(load().hasServer());
 }
 
+TEST_F(ScoreConfigTest, AFileOthersCanReadIsRefusedWithTheReasonAndTheFix) {
+  writeConfig("server=scores.example\npassword=vroke7\n", 0640);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(load().hasServer());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("chmod 600 " + path), std::string::npos) << said;
+
+  ::chmod(path.c_str(), 0600);  // fixed: read, and nothing to say
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(load().hasServer());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(ScoreConfigTest, EnvironmentWinsAndBadHostsAreRefused) {
   writeConfig("server=file.example\npassword=frompw\n", 0600);
   env["ZENTARA_SCORE_SERVER"] = "127.0.0.1:9";

@@ -213,7 +213,7 @@ bool decodeBmp(const std::vector<uint8_t>& b, Image& out) {
     return true;
 }
 
-// PNG with uncompressed deflate blocks: no zlib needed, only used for review sheets.
+// PNG with uncompressed deflate blocks: no zlib needed, only used for review sheets and icons.
 static uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
     static std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
@@ -241,11 +241,13 @@ static void pngChunk(std::vector<uint8_t>& out, const char* type, const std::vec
     putBE32(out, crc32(td.data(), td.size()));
 }
 
-std::vector<uint8_t> encodePng(const Image& img) {
+// Rows of `channels` bytes per pixel (colour type 2 for RGB, 6 for RGBA).
+static std::vector<uint8_t> encodePngRows(int w, int h, int channels, const uint8_t* pixels) {
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
     std::vector<uint8_t> raw;
-    for (int y = 0; y < img.h; ++y) {
+    for (int y = 0; y < h; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), img.at(0, y), img.at(0, y) + img.w * 3);
+        raw.insert(raw.end(), pixels + y * rowBytes, pixels + (y + 1) * rowBytes);
     }
     std::vector<uint8_t> z{0x78, 0x01};
     size_t pos = 0;
@@ -267,14 +269,19 @@ std::vector<uint8_t> encodePng(const Image& img) {
 
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> ihdr;
-    putBE32(ihdr, static_cast<uint32_t>(img.w));
-    putBE32(ihdr, static_cast<uint32_t>(img.h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    putBE32(ihdr, static_cast<uint32_t>(w));
+    putBE32(ihdr, static_cast<uint32_t>(h));
+    const uint8_t colourType = channels == 4 ? 6 : 2;
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
     pngChunk(out, "IHDR", ihdr);
     pngChunk(out, "IDAT", z);
     pngChunk(out, "IEND", {});
     return out;
 }
+
+std::vector<uint8_t> encodePng(const Image& img) { return encodePngRows(img.w, img.h, 3, img.rgb.data()); }
+
+std::vector<uint8_t> encodePng(const RgbaImage& img) { return encodePngRows(img.w, img.h, 4, img.rgba.data()); }
 
 // 5x7 glyphs, one byte per row, bit 4 = leftmost column.
 static const uint8_t* glyph(char ch) {

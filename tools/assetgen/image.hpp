@@ -92,8 +92,16 @@ struct Image {
 // pixels fades out, so nothing ends in a hard cut at the image border.
 Image render(int w, int h, const Shader& shader, int ss = 3);
 
+// With an alpha channel, for pictures shown outside the game (the desktop icons).
+struct RgbaImage {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // top row first, 4 bytes per pixel, straight alpha
+    uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
 std::vector<uint8_t> encodeBmp(const Image& img);  // 24-bit, bottom-up
 std::vector<uint8_t> encodePng(const Image& img);  // 8-bit RGB, stored deflate
+std::vector<uint8_t> encodePng(const RgbaImage& img);  // 8-bit RGBA, stored deflate
 bool decodeBmp(const std::vector<uint8_t>& bytes, Image& out);
 
 // A 5x7 bitmap font for labels: draws text at (x, y) scaled by `scale`.

@@ -2,7 +2,9 @@
 //
 //   assetgen OUTPUT_DIR              generate all assets under OUTPUT_DIR
 //   assetgen --contact-sheet FILE    one picture of every image (.png or .bmp)
+//   assetgen --icons OUTPUT_DIR NAME the desktop icons, as OUTPUT_DIR/hicolor/.../NAME.png|svg
 #include "contact_sheet.hpp"
+#include "icons.hpp"
 #include "jobs.hpp"
 #include "sprites.hpp"
 
@@ -27,7 +29,9 @@ std::vector<Job> imageJobs() {
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen OUTPUT_DIR\n       assetgen --contact-sheet FILE.png|FILE.bmp\n");
+    std::fprintf(stderr,
+                 "usage: assetgen OUTPUT_DIR\n       assetgen --contact-sheet FILE.png|FILE.bmp\n"
+                 "       assetgen --icons OUTPUT_DIR NAME\n");
     return 2;
 }
 
@@ -47,13 +51,9 @@ int contactSheet(const std::string& file) {
     return 0;
 }
 
-int generateAll(const std::string& outDir) {
+// Runs the jobs on a few threads, each writing its file under outDir.
+int runJobs(std::vector<ag::Job> jobs, const std::string& outDir) {
     auto start = std::chrono::steady_clock::now();
-    // Slowest first, so the two workers finish together.
-    std::vector<ag::Job> jobs = ag::musicJobs();
-    for (auto* list : {&ag::imageJobs, &ag::soundJobs})
-        for (ag::Job& j : (*list)()) jobs.push_back(std::move(j));
-
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex logMutex;
@@ -78,10 +78,24 @@ int generateAll(const std::string& outDir) {
     return failed ? 1 : 0;
 }
 
+int generateAll(const std::string& outDir) {
+    // Slowest first, so the two workers finish together.
+    std::vector<ag::Job> jobs = ag::musicJobs();
+    for (auto* list : {&ag::imageJobs, &ag::soundJobs})
+        for (ag::Job& j : (*list)()) jobs.push_back(std::move(j));
+    return runJobs(std::move(jobs), outDir);
+}
+
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name[0] != '.' && name[0] != '-';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--contact-sheet") return contactSheet(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--icons" && plainName(argv[3]))
+        return runJobs(ag::iconJobs(argv[3]), argv[2]);
     if (argc == 2 && argv[1][0] != '-') return generateAll(argv[1]);
     return usage();
 }

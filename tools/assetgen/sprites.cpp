@@ -9,6 +9,13 @@
 #include <algorithm>
 
 namespace ag {
+
+// The icons draw the same hull (icons.cpp).
+const std::vector<V2>& shipHull() {
+    static const std::vector<V2> hull{{0, 13.5f}, {11.5f, -10}, {4, -6.5f}, {0, -11}, {-4, -6.5f}, {-11.5f, -10}};
+    return hull;
+}
+
 namespace {
 
 V2 P(float x, float y) { return {x, y}; }
@@ -58,8 +65,7 @@ void core(Ink& k, V2 p, V2 c, float r, V3 col) {
 
 V3 ship(V2 p) {
     Ink k;
-    static const std::vector<V2> hull{P(0, 13.5f), P(11.5f, -10), P(4, -6.5f), P(0, -11), P(-4, -6.5f), P(-11.5f, -10)};
-    float d = sdPolygon(p, hull);
+    float d = sdPolygon(p, shipHull());
     k.shade(d, kCyan, 0.25f, 0.6f, 4.0f);
     k.line(d, kCyan, 0.8f);
     k.line(sdSegment(p, P(0, -7), P(0, 6)), kCyan * 0.8f, 0.45f, 1.0f, 0.3f);
@@ -718,6 +724,8 @@ V3 logo(V2 p) {
 }
 
 }  // namespace
+
+V3 playerShip(V2 p) { return ship(p); }
 
 const std::vector<SpriteDef>& spriteDefs() {
     static const std::vector<SpriteDef> defs = {

@@ -29,6 +29,28 @@ int msUntil(Clock::time_point t) {
   return static_cast<int>(std::min<long long>(left, 60'000));
 }
 
+bool isCancelled(const Cancellation* cancel) { return cancel && cancel->cancelled(); }
+
+enum class Wait { Ready, TimedOut, Cancelled, Failed };
+
+// Waits until `fd` is ready for `events`, the time is up or the cancellation fires.
+Wait waitFor(int fd, short events, Clock::time_point until, const Cancellation* cancel) {
+  const int cancelFd = cancel ? cancel->fd() : -1;
+  for (;;) {
+    if (isCancelled(cancel)) return Wait::Cancelled;
+    pollfd p[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};  // a negative fd is skipped by poll
+    int timeout = msUntil(until);
+    // Without its pipe a cancellation is only seen by looking, so look often.
+    if (cancel && cancelFd < 0) timeout = std::min(timeout, 20);
+    int n = ::poll(p, 2, timeout);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Wait::Failed;
+    if (isCancelled(cancel)) return Wait::Cancelled;
+    if (n > 0 && p[0].revents != 0) return Wait::Ready;
+    if (Clock::now() >= until) return Wait::TimedOut;
+  }
+}
+
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -57,7 +79,8 @@ bool literalAddress(const std::string& host, uint16_t port, Address& out) {
 
 // getaddrinfo cannot be given a time limit, so it runs on a helper thread that is abandoned
 // when it takes too long; it finishes (and frees its state) on its own later.
-std::vector<Address> lookup(const std::string& host, uint16_t port, Clock::time_point until) {
+std::vector<Address> lookup(const std::string& host, uint16_t port, Clock::time_point until,
+                            const Cancellation* cancel) {
   Address literal;
   if (literalAddress(host, port, literal)) return {literal};
 
@@ -96,11 +119,13 @@ std::vector<Address> lookup(const std::string& host, uint16_t port, Clock::time_
     return {};
   }
   std::unique_lock lock(shared->m);
-  shared->cv.wait_until(lock, until, [&] { return shared->done; });
+  // In short slices, so that a cancellation is noticed within a moment.
+  while (!shared->done && Clock::now() < until && !isCancelled(cancel))
+    shared->cv.wait_until(lock, std::min(until, Clock::now() + std::chrono::milliseconds(20)));
   return shared->done ? shared->result : std::vector<Address>{};
 }
 
-int connectOne(const Address& a, Clock::time_point until) {
+int connectOne(const Address& a, Clock::time_point until, const Cancellation* cancel) {
   int fd = ::socket(a.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length) == 0) return fd;
@@ -108,15 +133,10 @@ int connectOne(const Address& a, Clock::time_point until) {
     ::close(fd);
     return -1;
   }
-  for (;;) {
-    pollfd p{fd, POLLOUT, 0};
-    int n = ::poll(&p, 1, msUntil(until));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+  if (waitFor(fd, POLLOUT, until, cancel) == Wait::Ready) {
     int err = 0;
     socklen_t len = sizeof err;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) return fd;
-    break;
   }
   ::close(fd);
   return -1;
@@ -174,6 +194,7 @@ TcpStream& TcpStream::operator=(TcpStream&& o) noexcept {
   if (this != &o) {
     close();
     fd_ = o.fd_;
+    cancel_ = o.cancel_;
     state_ = o.state_;
     deadline_ = o.deadline_;
     maxBytes_ = o.maxBytes_;
@@ -192,18 +213,20 @@ bool TcpStream::open(const Endpoint& endpoint, const Limits& limits) {
   deadline_ = start + limits.totalTimeout;
   auto connectUntil = std::min(deadline_, start + limits.connectTimeout);
   maxBytes_ = limits.maxReplyBytes;
+  cancel_ = limits.cancel;
   received_ = 0;
   buffer_.clear();
   pos_ = 0;
   state_ = State::Failed;
-  for (const auto& a : lookup(endpoint.host, endpoint.port, connectUntil)) {
-    if (Clock::now() >= connectUntil) break;
-    fd_ = connectOne(a, connectUntil);
+  for (const auto& a : lookup(endpoint.host, endpoint.port, connectUntil, cancel_)) {
+    if (Clock::now() >= connectUntil || isCancelled(cancel_)) break;
+    fd_ = connectOne(a, connectUntil, cancel_);
     if (fd_ >= 0) {
       state_ = State::Open;
       return true;
     }
   }
+  if (isCancelled(cancel_)) state_ = State::Cancelled;
   return false;
 }
 
@@ -218,10 +241,7 @@ bool TcpStream::writeAll(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
-      int ready = ::poll(&p, 1, msUntil(deadline_));
-      if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
-      state_ = State::TimedOut;
+      if (waitReady(POLLOUT)) continue;
       return false;
     }
     state_ = State::Failed;
@@ -263,14 +283,18 @@ bool TcpStream::fill() {
       state_ = State::Failed;
       return false;
     }
-    pollfd p{fd_, POLLIN, 0};
-    int ready = ::poll(&p, 1, msUntil(deadline_));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      state_ = State::TimedOut;
-      return false;
-    }
+    if (!waitReady(POLLIN)) return false;
   }
+}
+
+bool TcpStream::waitReady(short events) {
+  switch (waitFor(fd_, events, deadline_, cancel_)) {
+    case Wait::Ready: return true;
+    case Wait::TimedOut: state_ = State::TimedOut; break;
+    case Wait::Cancelled: state_ = State::Cancelled; break;
+    case Wait::Failed: state_ = State::Failed; break;
+  }
+  return false;
 }
 
 bool TcpStream::atEnd() {
@@ -316,6 +340,7 @@ Exchange exchange(const Endpoint& endpoint, std::string_view request, const Limi
   if (!s.open(endpoint, limits)) return ex;
   ex.connected = true;
   if (!s.writeAll(request)) return ex;
+  ex.sent = true;
   ex.reply = s.readRest();
   ex.complete = s.endedNormally();
   return ex;

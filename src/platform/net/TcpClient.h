@@ -9,12 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/Cancellation.h"
+
 namespace zen::net {
 
 struct Limits {
   std::chrono::milliseconds connectTimeout{2000};  // lookup and connect
   std::chrono::milliseconds totalTimeout{5000};    // connect, send and the whole reply
   std::size_t maxReplyBytes = 1 << 20;
+  const Cancellation* cancel = nullptr;            // when set, ends every wait early once cancelled
 };
 
 // "host", "host:port", "[v6]:port" or "[v6]". Port defaults to 80.
@@ -26,7 +29,7 @@ std::optional<Endpoint> parseEndpoint(std::string_view text);
 
 class TcpStream {
  public:
-  enum class State { Unconnected, Open, Closed, TimedOut, TooLarge, Failed };
+  enum class State { Unconnected, Open, Closed, TimedOut, TooLarge, Failed, Cancelled };
   using Clock = std::chrono::steady_clock;
 
   TcpStream() = default;
@@ -60,7 +63,10 @@ class TcpStream {
  private:
   // Reads what is available, waiting up to the deadline. False when nothing more will come.
   bool fill();
+  // Waits for `events` on the socket within the deadline; sets the state when it cannot.
+  bool waitReady(short events);
   int fd_ = -1;
+  const Cancellation* cancel_ = nullptr;
   State state_ = State::Unconnected;
   Clock::time_point deadline_{};
   std::size_t maxBytes_ = 0;
@@ -72,6 +78,7 @@ class TcpStream {
 // One exchange: connect, send the request, read the reply to its end.
 struct Exchange {
   bool connected = false;
+  bool sent = false;      // the whole request was handed to the network
   bool complete = false;  // the server closed after a reply within the limits
   std::string reply;      // raw bytes received, at most limits.maxReplyBytes
 };

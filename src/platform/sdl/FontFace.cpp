@@ -60,6 +60,8 @@ GlyphBitmap FontFace::render(uint32_t codepoint) const {
   return g;
 }
 
+bool FontFace::hasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(impl_->face, codepoint) != 0; }
+
 int FontFace::advance(uint32_t codepoint) const {
   FT_Face face = impl_->face;
   if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) != 0) return 0;

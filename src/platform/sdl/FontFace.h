@@ -29,6 +29,8 @@ class FontFace {
   int ascent() const { return ascent_; }          // baseline below the top of a line
   int lineHeight() const { return lineHeight_; }  // ascent + descent
   GlyphBitmap render(uint32_t codepoint) const;
+  // Whether the face draws this character itself (not its "missing glyph" box).
+  bool hasGlyph(uint32_t codepoint) const;
   int advance(uint32_t codepoint) const;
 
  private:

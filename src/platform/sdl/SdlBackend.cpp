@@ -98,7 +98,11 @@ void SdlBackend::key(const SDL_KeyboardEvent& k, bool down, Input& input) {
   if (down) {
     // Return and Backspace also reach the typed-character queue, as a name entry reads them.
     if (vk == 13 || vk == 8) input.typeChar(vk);
-    if (k.repeat) return;
+    // Held Backspace goes on deleting; any other held key is one hit.
+    if (k.repeat) {
+      if (vk == 8) input.repeatKey(vk);
+      return;
+    }
     input.pressKey(vk);
     if (generic) input.pressKey(generic);
   } else {

@@ -1,0 +1,153 @@
+#include "scores/ScoreQueue.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "scores/NameEntry.h"
+#include "scores/ScoreTable.h"
+
+namespace zen {
+
+namespace {
+
+constexpr std::size_t kMaxQueueFileBytes = 64 * 1024;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;  // percentEncode writes upper case only
+}
+
+// The inverse of percentEncode; nothing for any other text.
+std::optional<std::string> percentDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      out.push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+    } else if (percentEncode(std::string_view(&c, 1)).size() == 1) {  // a byte that stays itself
+      out.push_back(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<Submission> parseLine(std::string_view line) {
+  auto firstSpace = line.find(' ');
+  if (firstSpace == std::string_view::npos) return std::nullopt;
+  auto secondSpace = line.find(' ', firstSpace + 1);
+  if (secondSpace == std::string_view::npos) return std::nullopt;
+  Submission s;
+  s.table = std::string(line.substr(0, firstSpace));
+  if (scoreTableHeading(s.table).empty()) return std::nullopt;
+  auto scoreText = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+  auto [end, error] = std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), s.score);
+  if (scoreText.empty() || error != std::errc() || end != scoreText.data() + scoreText.size()) return std::nullopt;
+  auto name = percentDecode(line.substr(secondSpace + 1));
+  if (!name || name->size() > kMaxNameLength) return std::nullopt;
+  s.name = std::move(*name);
+  return s;
+}
+
+}  // namespace
+
+const char* deliveryName(Delivery d) {
+  switch (d) {
+    case Delivery::NotSent: return "notSent";
+    case Delivery::ServerBusy: return "serverBusy";
+    case Delivery::NoAnswer: return "noAnswer";
+    case Delivery::Answered: return "answered";
+  }
+  return "?";
+}
+
+std::string scoreQueueText(const std::deque<Submission>& waiting) {
+  std::string text = "# Scores not yet sent to the score server, oldest first: table score name\n";
+  for (const auto& s : waiting) text += s.table + ' ' + std::to_string(s.score) + ' ' + percentEncode(s.name) + '\n';
+  return text;
+}
+
+std::optional<std::deque<Submission>> parseScoreQueue(std::string_view text) {
+  if (text.size() > kMaxQueueFileBytes) return std::nullopt;
+  std::deque<Submission> waiting;
+  while (!text.empty()) {
+    auto nl = text.find('\n');
+    auto line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    if (line.empty() || line.front() == '#') continue;
+    auto s = parseLine(line);
+    if (!s) return std::nullopt;
+    waiting.push_back(std::move(*s));
+  }
+  return waiting;
+}
+
+ScoreQueue::ScoreQueue(std::string path) : path_(std::move(path)) {
+  if (!fileExists(path_)) return;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path_, ec);
+  std::optional<std::deque<Submission>> parsed;
+  if (!ec && size <= kMaxQueueFileBytes)
+    if (auto text = readWholeFile(path_)) parsed = parseScoreQueue(*text);
+  if (parsed) {
+    waiting_ = std::move(*parsed);
+    if (waiting_.size() > kMaxWaitingScores) trimAndSave();
+    return;
+  }
+  std::string aside = path_ + ".corrupt";
+  std::filesystem::rename(path_, aside, ec);
+  std::fprintf(stderr, "zentara: %s is not a score queue; %s\n", path_.c_str(),
+               ec ? "it is ignored" : ("set aside as " + aside).c_str());
+}
+
+void ScoreQueue::addNewest(Submission submission) {
+  waiting_.push_back(std::move(submission));
+  trimAndSave();
+}
+
+void ScoreQueue::returnOldest(std::vector<Submission> submissions) {
+  if (submissions.empty()) return;
+  waiting_.insert(waiting_.begin(), std::make_move_iterator(submissions.begin()),
+                  std::make_move_iterator(submissions.end()));
+  trimAndSave();
+}
+
+std::vector<Submission> ScoreQueue::takeOldest(std::size_t count) {
+  std::vector<Submission> taken;
+  while (taken.size() < count && !waiting_.empty()) {
+    taken.push_back(std::move(waiting_.front()));
+    waiting_.pop_front();
+  }
+  if (!taken.empty()) trimAndSave();
+  return taken;
+}
+
+void ScoreQueue::trimAndSave() {
+  while (waiting_.size() > kMaxWaitingScores) {
+    const auto& dropped = waiting_.front();
+    std::fprintf(stderr, "zentara: too many scores waiting to be sent; the oldest (%d on %s) is dropped\n",
+                 dropped.score, dropped.table.c_str());
+    waiting_.pop_front();
+  }
+  if (path_.empty()) return;
+  std::error_code ec;
+  if (waiting_.empty()) {
+    std::filesystem::remove(path_, ec);
+    return;
+  }
+  auto folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty()) ensureDir(folder.string());
+  if (!writeFileAtomic(path_, scoreQueueText(waiting_)))
+    std::fprintf(stderr, "zentara: cannot write %s; the scores waiting there are kept until the program ends\n",
+                 path_.c_str());
+}
+
+}  // namespace zen

@@ -1,0 +1,116 @@
+// The title screen against a score server that is slow or does not answer: frames keep coming
+// and clicks are answered while a table is on its way, the table appears when it arrives, and
+// closing does not wait for the network.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../scores/FakeServer.h"
+#include "MenuFixture.h"
+#include "scores/ScoreService.h"
+#include "shell/TitleScreen.h"
+
+namespace zen {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeServer;
+using Clock = std::chrono::steady_clock;
+
+// A frame is far shorter than this even on a loaded machine; one that waits for the network
+// takes the whole time-out (5 s) or until the test's server answers.
+constexpr auto kFrameBudget = 1000ms;
+
+struct TitleScoresFixture : test::MenuFixture {
+  explicit TitleScoresFixture(int port) {
+    // The queue file and the server file are looked for beside the settings, in a folder of its own.
+    dir = std::filesystem::temp_directory_path() / ("zentara-title-scores-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    setenv("ZENTARA_SCORE_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("ZENTARA_SCORE_PASSWORD", "pw", 1);
+    ctx.images[static_cast<int>(Img::Blob)] = gfx().addImage(16, 16, "graphics/blob.bmp");
+  }
+  ~TitleScoresFixture() {
+    unsetenv("ZENTARA_SCORE_SERVER");
+    unsetenv("ZENTARA_SCORE_PASSWORD");
+    std::filesystem::current_path(oldDir);
+    std::filesystem::remove_all(dir);
+  }
+  // Runs frames, each within the budget, until `until` holds or `limit` frames have run.
+  template <typename Until>
+  int framesUntil(TitleScreen& t, Until until, int limit) {
+    int n = 0;
+    for (; n < limit && !until(); ++n) {
+      auto t0 = Clock::now();
+      t.frame();
+      EXPECT_LT(Clock::now() - t0, kFrameBudget) << "frame " << n;
+      if (n % 10 == 9) std::this_thread::sleep_for(5ms);  // give the network a moment
+    }
+    return n;
+  }
+  void clickItem(const stringMenu& m, const std::string& label) {
+    for (const auto& item : m.items)
+      if (item->getText() == label) return clickAt(item->getX() + 2, item->getY() + 2);
+    ADD_FAILURE() << "no item " << label;
+  }
+  std::filesystem::path dir, oldDir;
+};
+
+std::vector<std::string> heldTable(const TitleScreen& t) { return t.scores().scoreTokenizer->toArray(); }
+
+TEST(TitleScores, FramesAndClicksGoOnWhileTheTableIsOnItsWayThenItAppears) {
+  std::atomic<bool> release{false};
+  FakeServer server([&](int fd, int, const std::atomic<bool>& stop) {
+    FakeServer::readRequest(fd, stop);
+    while (!release && !stop) std::this_thread::sleep_for(5ms);
+    FakeServer::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\n[ACE][900]<br>[BOB][800]<br>");
+  });
+  TitleScoresFixture f(server.port);
+  TitleScreen t(f.ctx);
+
+  // The server holds its answer: 120 frames run, a click on "Scores" is answered.
+  EXPECT_EQ(f.framesUntil(t, [] { return false; }, 60), 60);
+  f.clickItem(t.menus().menu(MenuId::Main), "Scores");
+  EXPECT_EQ(f.framesUntil(t, [] { return false; }, 60), 60);
+  EXPECT_EQ(t.menus().current(), MenuId::Scores);
+  EXPECT_EQ(f.pump.frameNumber(), 120);
+  EXPECT_EQ(heldTable(t), std::vector<std::string>{""});  // as before anything arrived
+
+  release = true;
+  const auto arrived = [&] { return heldTable(t).size() == 3; };
+  f.framesUntil(t, arrived, 2000);
+  ASSERT_TRUE(arrived()) << "the table never arrived";
+  EXPECT_EQ(heldTable(t), (std::vector<std::string>{"[ACE][900]", "[BOB][800]", ""}));
+  EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
+}
+
+TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt) {
+  FakeServer server([](int fd, int, const std::atomic<bool>& stop) {
+    FakeServer::readRequest(fd, stop);
+    FakeServer::holdUntilStopped(stop);
+  });
+  TitleScoresFixture f(server.port);
+  auto t = std::make_unique<TitleScreen>(f.ctx);  // the game's own limits: up to 5 s for the fetch
+  EXPECT_EQ(f.framesUntil(*t, [] { return false; }, 100), 100);
+  EXPECT_TRUE(scoresBusy(t->scores()));
+  // Closing the window unwinds past the title screen, which ends its requests.
+  auto t0 = Clock::now();
+  t.reset();
+  EXPECT_LT(Clock::now() - t0, 500ms);
+}
+
+TEST(TitleScores, AnUnreachableServerLeavesTheEmptyTable) {
+  TitleScoresFixture f(testing::refusedPort());
+  TitleScreen t(f.ctx);
+  f.framesUntil(t, [&] { return !scoresBusy(t.scores()); }, 2000);
+  EXPECT_FALSE(scoresBusy(t.scores()));
+  t.frame();
+  EXPECT_EQ(heldTable(t), std::vector<std::string>{""});
+  EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
+}
+
+}  // namespace
+}  // namespace zen
