@@ -1,5 +1,6 @@
 // Score server request handling without I/O: routing, query decoding and validation.
-// First byte even: the input is a raw request target. Odd: the input is cut into a name, a score
+// First byte even: the input is a raw request target (and, with the password spliced in somewhere,
+// what the access log says of it must not hold the password). Odd: the input is cut into a name, a score
 // text and a password that are percent-encoded into a submission, which must come back intact.
 #include <cctype>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "request_head.hpp"
 #include "score_rules.hpp"
 
 namespace {
@@ -43,7 +45,28 @@ std::string encode(std::string_view raw, bool plusForSpace) {
   return out;
 }
 
+// The log line's words for a request, whatever its method and target and wherever the password
+// sits in them.
+void logNeverHoldsPassword(std::string_view target) {
+  std::size_t at = target.empty() ? 0 : static_cast<unsigned char>(target[0]) % (target.size() + 1);
+  std::string spliced = std::string(target.substr(0, at)) + std::string(kSecret) + std::string(target.substr(at));
+  for (std::string_view method : {std::string_view("GET"), std::string_view(spliced)})
+    check(zscore::describeRequest(method, spliced).find(kSecret) == std::string::npos, "password in the log line");
+}
+
+// The first look at a raw request head, before the HTTP library sees it.
+void lookAtHead(std::string_view bytes) {
+  zscore::HeadLook look = zscore::lookAtHead(bytes);
+  for (std::string_view part : {look.method, look.target})
+    check(part.empty() || (part.data() >= bytes.data() && part.data() + part.size() <= bytes.data() + bytes.size()),
+          "head parts outside the bytes");
+  if (look.state == zscore::HeadState::Complete && bytes.size() < zscore::kMaxHeadBytes)
+    check(look.target.find('\0') == std::string_view::npos, "a NUL in the target passed");
+}
+
 void rawTarget(std::string_view target) {
+  logNeverHoldsPassword(target);
+  lookAtHead(target);
   zscore::Request req = zscore::routeRequest(target);
   if (req.route == zscore::Route::NotFound) {
     check(req.table.empty(), "table named for an unknown path");

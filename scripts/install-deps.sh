@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libepoxy-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev
-  libmicrohttpd-dev libsqlite3-dev
+  libmicrohttpd-dev libsqlite3-dev nginx-light curl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
@@ -14,7 +14,7 @@ packages=(
   debhelper lintian desktop-file-utils appstream systemd man-db ccache
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(nginx-light wrk)
+  packages+=(wrk slowhttptest apache2-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

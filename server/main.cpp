@@ -12,9 +12,11 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +44,7 @@
 #include <vector>
 
 #include "admission.hpp"
+#include "request_head.hpp"
 #include "score_rules.hpp"
 #include "score_store.hpp"
 #include "server_options.hpp"
@@ -51,8 +55,11 @@ namespace {
 using namespace zscore;
 using Clock = std::chrono::steady_clock;
 
-// WAL frames (pages) that trigger a checkpoint, as SQLite's own default.
-constexpr int kCheckpointFrames = 1000;
+// WAL frames (pages) that trigger a checkpoint. SQLite's default of 1,000
+// let the log grow to 4 MB while the data of 1,500 scores took 100 KB: on a
+// small disk the log alone filled it and could then not be checkpointed,
+// for want of room for the database to take its pages.
+constexpr int kCheckpointFrames = 64;
 // Longest wait for more submissions to join a commit.
 constexpr auto kMaxGather = std::chrono::microseconds(1000);
 // Commits started at once after a gather that came up short.
@@ -69,12 +76,25 @@ std::string peerText(const sockaddr* addr) {
     return text;
 }
 
+// An IP address literal in its usual text form, or nothing for anything else.
+std::optional<std::string> canonicalAddress(const char* text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    char out[INET6_ADDRSTRLEN];
+    for (int family : {AF_INET, AF_INET6})
+        if (inet_pton(family, text, bytes) == 1 && inet_ntop(family, bytes, out, sizeof out))
+            return std::string(out);
+    return std::nullopt;
+}
+
 int listenOn(int family, const sockaddr* addr, socklen_t len) {
     int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+    // Wake for a connection once its first bytes are in (a second at most):
+    // the head is then usually whole when it is looked at.
+    setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &one, sizeof one);
     if (bind(fd, addr, len) == 0 && listen(fd, 4096) == 0) return fd;
     int saved = errno;
     close(fd);
@@ -87,7 +107,10 @@ int listenOn(int family, const sockaddr* addr, socklen_t len) {
 enum class Phase { Fresh, Waiting, Done };
 
 struct ConnCtx {
+    Admission::Place* place = nullptr;  // its connection's place under the caps
     std::string client;  // peer address as text
+    bool viaTrustedProxy = false;  // the peer is the configured proxy
+    std::string requester;  // who asked this request: the peer, or whom the proxy names
     int loopWakeFd = -1;  // wakes the event loop that serves it
     std::string rawUri;  // request target as sent, only kept for routing
     std::string method;
@@ -117,7 +140,7 @@ public:
         : opt_(std::move(o)),
           password_(std::move(password)),
           admission_(opt_.maxConnections, opt_.perIpConnections),
-          limiter_(opt_.ratePerMinute) {}
+          gate_(opt_.ratePerMinute) {}
 
     bool start(std::string& error);
     void shutdown();
@@ -134,18 +157,33 @@ private:
 
     MHD_Result handle(MHD_Connection* con, ConnCtx* ctx, const char* method);
     MHD_Result reply(MHD_Connection* con, ConnCtx* ctx, unsigned status);
-    MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table);
+    enum class TableReply { Fetch, Submission };
+    MHD_Result serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table,
+                          TableReply kind);
     void publishTable(std::size_t table);
     bool takeGroup(std::vector<Pending>& batch, GroupPacing& pace);
     void writerLoop();
     void checkpointLoop();
-    void logAccess(const ConnCtx& ctx);
+    void logAccess(const std::string& client, std::string_view method, std::string_view target,
+                   int status, Clock::time_point start);
     int tableIndex(const std::string& table) const;
+    bool isTrustedProxy(const std::string& peer) const {
+        return !opt_.trustedProxy.empty() && peer == opt_.trustedProxy;
+    }
     struct Loop;
     bool openListener(std::string& error);
     bool startLoops(std::string& error);
     void runLoop(Loop& loop);
     void acceptSome(Loop& loop);
+    void pauseAccepting(Loop& loop);
+    void resumeAcceptingWhenDue(Loop& loop);
+    struct WaitingHead;
+    void lookAtHead(Loop& loop, int fd, WaitingHead& waiting);
+    bool watchForMore(Loop& loop, int fd, WaitingHead& waiting);
+    void stopWatching(Loop& loop, int fd);
+    void dropExpiredHeads(Loop& loop);
+    void refuseHead(int fd, const WaitingHead& waiting, std::string_view method,
+                    std::string_view target);
 
     Options opt_;
     std::string password_;
@@ -156,26 +194,50 @@ private:
     // which on a busy machine cost CPU time and lengthened the slowest
     // replies; a listening socket per thread left connections waiting
     // behind a thread that was not running while another sat idle.)
+    // A new connection stays with its loop, not yet with the library, until
+    // its whole request head has arrived (looked at without reading it).
+    struct WaitingHead {
+        Admission::Place* place;
+        sockaddr_storage addr;
+        socklen_t addrLen;
+        Clock::time_point accepted;
+        bool watched = false;  // in the loop's epoll set
+    };
     struct Loop {
         MHD_Daemon* daemon = nullptr;
         int epollFd = -1;
         int wakeFd = -1;  // eventfd: connections resumed, or stop
         std::thread thread;
+        std::unordered_map<int, WaitingHead> waiting;  // by socket; this loop's thread only
+        Clock::time_point nextExpiry;
+        std::optional<Clock::time_point> acceptPausedUntil;
     };
     std::vector<std::unique_ptr<Loop>> loops_;
     int listenFd_ = -1;
     int family_ = AF_INET;
     std::atomic<bool> loopsStop_{false};
+    std::atomic<bool> listening_{true};  // false once shutting down
     Admission admission_;
 
     std::mutex cacheMutex_;
-    std::vector<MHD_Response*> cache_;  // one reply per table
+    // The replies of one table, rebuilt after each commit that changes it.
+    struct TableReplies {
+        MHD_Response* fetch = nullptr;        // cacheable, with its validator
+        MHD_Response* submission = nullptr;   // the same table, never to be cached
+        MHD_Response* notModified = nullptr;  // 304 for a cache that holds it already
+        std::string tag;
+        void destroy() {
+            for (auto* r : {fetch, submission, notModified})
+                if (r) MHD_destroy_response(r);  // in-flight replies hold their own reference
+        }
+    };
+    std::vector<TableReplies> cache_;  // by table
     std::vector<std::vector<Ranked>> best_;  // per table; the writer's alone once started
     std::map<unsigned, MHD_Response*> errors_;
     WebSite web_;  // the pages for browsers, beside the game's replies
 
-    std::mutex limiterMutex_;
-    RateLimiter limiter_;
+    std::mutex gateMutex_;
+    SubmissionGate gate_;
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;
@@ -196,6 +258,8 @@ private:
     std::condition_variable checkpointCv_;
     bool checkpointDue_ = false;
     bool checkpointStop_ = false;
+    bool logFarBehind_ = false;  // the writer's alone
+    std::mutex checkpointRunning_;  // held through each checkpoint
 
     std::atomic<int> unanswered_{0};  // submissions queued but not yet sent back
     FILE* log_ = nullptr;
@@ -221,18 +285,40 @@ void Server::publishTable(std::size_t table) {
     std::vector<Entry> rows;
     rows.reserve(best_[table].size());
     for (const auto& r : best_[table]) rows.push_back(r.entry);
-    auto* fresh = textResponse(formatTable(rows), false);
+    std::string body = formatTable(rows);
     web_.publish(table, rows);
-    MHD_Response* old;
+    TableReplies fresh;
+    fresh.tag = entityTag(body);
+    std::string cacheControl = "public, max-age=" + std::to_string(opt_.cacheMaxAge);
+    fresh.fetch = textResponse(body, false);
+    fresh.submission = textResponse(body, false);
+    // Made with the body, though the library sends none with a 304: it then
+    // says the length of the 200 reply, which is the only length a 304 may give.
+    fresh.notModified = MHD_create_response_from_buffer(body.size(), body.data(),
+                                                        MHD_RESPMEM_MUST_COPY);
+    for (auto* r : {fresh.fetch, fresh.notModified}) {
+        MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl.c_str());
+        MHD_add_response_header(r, MHD_HTTP_HEADER_ETAG, fresh.tag.c_str());
+    }
+    MHD_add_response_header(fresh.submission, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    TableReplies old;
     {
         std::lock_guard lock(cacheMutex_);
         old = cache_[table];
         cache_[table] = fresh;
     }
-    if (old) MHD_destroy_response(old);  // in-flight replies hold their own reference
+    old.destroy();
 }
 
 bool Server::start(std::string& error) {
+    if (!opt_.trustedProxy.empty()) {
+        auto address = canonicalAddress(opt_.trustedProxy.c_str());
+        if (!address) {
+            error = "bad --trusted-proxy address (want an IP address)";
+            return false;
+        }
+        opt_.trustedProxy = *address;
+    }
     if (opt_.accessLog == "-") {
         log_ = stderr;
     } else if (opt_.accessLog != "off" && opt_.accessLog != "none") {
@@ -244,7 +330,13 @@ bool Server::start(std::string& error) {
     }
 
     if (!store_.open(opt_.db, opt_.maxDbBytes, error)) return false;
-    cache_.assign(tableNames().size(), nullptr);
+    if (store_.writable()) {
+        // Start with the log of an earlier run (perhaps one that filled the
+        // disk) moved into the database, when there is room for it.
+        std::string ignored;
+        store_.emptyLog(ignored);
+    }
+    cache_.assign(tableNames().size(), TableReplies{});
     best_.assign(tableNames().size(), {});
     for (std::size_t t = 0; t < tableNames().size(); ++t) {
         // Read once; from here on the cache follows our own commits.
@@ -264,12 +356,13 @@ bool Server::start(std::string& error) {
                     checkpointDue_ = true;
                 }
                 checkpointCv_.notify_one();
-                // Should the checkpointer ever fall far behind, take one here
-                // rather than let the log grow without bound.
-                if (frames >= kCheckpointFrames * 16) {
-                    std::string error;
-                    store_.checkpoint(error);
-                }
+                // The log starts again from its beginning only once a
+                // checkpoint has caught up with it; one running beside steady
+                // commits can keep falling a few frames short, and the log
+                // then grows without end (3 MB for 400 scores). The writer
+                // catches up itself, between commits, once it is a few times
+                // the mark (not from inside this hook).
+                if (frames >= kCheckpointFrames * 4) logFarBehind_ = true;
             });
             checkpointer_ = std::thread([this] { checkpointLoop(); });
         }
@@ -383,8 +476,10 @@ bool Server::startLoops(std::string& error) {
     return true;
 }
 
-// Set when the daemon takes a connection in; from then on its place is given
-// back when the daemon says it closed.
+// Set while a connection is handed to the daemon: the daemon's notice that
+// it took it in picks up its place; from then on the place is given back
+// when the daemon says it closed.
+thread_local Admission::Place* handingOver = nullptr;
 thread_local bool connectionStarted = false;
 
 // Takes a few new connections, not all that wait: the others go to loops
@@ -395,39 +490,152 @@ void Server::acceptSome(Loop& loop) {
         socklen_t len = sizeof addr;
         int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len,
                          SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;  // none left, or one that failed on its way in
+        if (fd < 0) {
+            // Out of files or memory: the socket stays readable, so waiting
+            // on it again at once would spin. Leave it to the others a while.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(loop);
+            return;  // none left, or one that failed on its way in
+        }
         std::string peer = peerText(reinterpret_cast<sockaddr*>(&addr));
-        if (!admission_.admit(peer)) {
+        Admission::Place* place = admission_.admit(peer, fd, isTrustedProxy(peer));
+        if (!place) {
             close(fd);
             continue;
         }
+        auto& waiting = loop.waiting[fd];
+        waiting = WaitingHead{place, addr, len, Clock::now()};
+        // Most requests are there already; the rest are watched for more.
+        lookAtHead(loop, fd, waiting);
+    }
+}
+
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+void Server::pauseAccepting(Loop& loop) {
+    if (loop.acceptPausedUntil) return;
+    epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
+    loop.acceptPausedUntil = Clock::now() + kAcceptPause;
+}
+
+void Server::resumeAcceptingWhenDue(Loop& loop) {
+    if (!loop.acceptPausedUntil || Clock::now() < *loop.acceptPausedUntil) return;
+    loop.acceptPausedUntil.reset();
+    if (!listening_.load()) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+    ev.data.fd = listenFd_;
+    epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
+}
+
+void Server::stopWatching(Loop& loop, int fd) {
+    auto it = loop.waiting.find(fd);
+    if (it->second.watched) epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    loop.waiting.erase(it);
+}
+
+void Server::refuseHead(int fd, const WaitingHead& waiting, std::string_view method,
+                        std::string_view target) {
+    static constexpr std::string_view kBadRequest =
+        "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 11\r\n\r\nbad request";
+    // Read what was looked at, so that closing sends no reset over the answer.
+    char drain[kMaxHeadBytes];
+    while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+    }
+    send(fd, kBadRequest.data(), kBadRequest.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    logAccess(waiting.place->peer, method, target, 400, waiting.accepted);
+}
+
+bool Server::watchForMore(Loop& loop, int fd, WaitingHead& waiting) {
+    // Edge-triggered: only new bytes wake us, not those looked at.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    ev.data.fd = fd;
+    waiting.watched = epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
+    return waiting.watched;
+}
+
+void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
+    char bytes[kMaxHeadBytes];
+    ssize_t n = recv(fd, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) n = -2;
+    HeadLook look;
+    if (n > 0) look = zscore::lookAtHead(std::string_view(bytes, static_cast<std::size_t>(n)));
+    bool incomplete = n == -2 || (n > 0 && look.state == HeadState::Incomplete);
+    if (incomplete && waiting.watched) return;  // new bytes wake us
+    if (incomplete && watchForMore(loop, fd, waiting))
+        return lookAtHead(loop, fd, waiting);  // for bytes that came meanwhile
+    WaitingHead done = waiting;
+    stopWatching(loop, fd);
+    if (n > 0 && look.state == HeadState::Complete) {
+        admission_.headArrived(done.place);
+        handingOver = done.place;
         connectionStarted = false;
         // It closes the socket itself when it refuses it.
-        MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&addr), len);
-        if (!connectionStarted) admission_.release(peer);
+        MHD_add_connection(loop.daemon, fd, reinterpret_cast<sockaddr*>(&done.addr), done.addrLen);
+        handingOver = nullptr;
+        if (!connectionStarted) admission_.release(done.place);
+        return;
+    }
+    // Closed, shut to make room, failed, or bad.
+    if (n > 0 && look.state == HeadState::Bad) refuseHead(fd, done, look.method, look.target);
+    admission_.release(done.place);
+    close(fd);
+}
+
+// A head must arrive whole within the time-out, however it trickles in.
+void Server::dropExpiredHeads(Loop& loop) {
+    auto now = Clock::now();
+    if (now < loop.nextExpiry) return;
+    loop.nextExpiry = now + std::chrono::milliseconds(250);
+    auto limit = std::chrono::seconds(opt_.timeoutSeconds);
+    std::vector<int> expired;
+    for (auto& [fd, waiting] : loop.waiting)
+        if (now - waiting.accepted >= limit) expired.push_back(fd);
+    for (int fd : expired) {
+        Admission::Place* place = loop.waiting[fd].place;
+        stopWatching(loop, fd);
+        admission_.release(place);
+        close(fd);
     }
 }
 
 void Server::runLoop(Loop& loop) {
-    epoll_event events[3];
+    epoll_event events[64];
     while (!loopsStop_.load()) {
         MHD_UNSIGNED_LONG_LONG timeout = 0;
-        int waitMs = 1000;  // connection timeouts are looked at at least this often
+        // Waiting heads, connection timeouts and a paused accept are looked
+        // at this often.
+        int waitMs = loop.acceptPausedUntil ? static_cast<int>(kAcceptPause.count()) : 250;
         if (MHD_get_timeout(loop.daemon, &timeout) == MHD_YES)
-            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, 1000));
-        int n = epoll_wait(loop.epollFd, events, 3, waitMs);
+            waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, waitMs));
+        int n = epoll_wait(loop.epollFd, events, 64, waitMs);
         for (int i = 0; i < n; ++i) {
-            if (events[i].data.fd == listenFd_) acceptSome(loop);
+            int fd = events[i].data.fd;
             eventfd_t ignored;
-            if (events[i].data.fd == loop.wakeFd) eventfd_read(loop.wakeFd, &ignored);
+            if (fd == listenFd_)
+                acceptSome(loop);
+            else if (fd == loop.wakeFd)
+                eventfd_read(loop.wakeFd, &ignored);
+            else if (auto it = loop.waiting.find(fd); it != loop.waiting.end())
+                lookAtHead(loop, fd, it->second);
         }
+        dropExpiredHeads(loop);
+        resumeAcceptingWhenDue(loop);
         MHD_run(loop.daemon);
     }
+    for (auto& [fd, waiting] : loop.waiting) {
+        admission_.release(waiting.place);
+        close(fd);
+    }
+    loop.waiting.clear();
 }
 
 void Server::shutdown() {
     // No new connections; those open are still served. The socket is closed
     // once the loops are done with it.
+    listening_ = false;
     for (auto& loop : loops_)
         if (loop->epollFd >= 0) epoll_ctl(loop->epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
     if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
@@ -457,8 +665,7 @@ void Server::shutdown() {
     loops_.clear();
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
-    for (auto* r : cache_)
-        if (r) MHD_destroy_response(r);
+    for (auto& replies : cache_) replies.destroy();
     cache_.clear();
     for (auto& [code, r] : errors_) MHD_destroy_response(r);
     errors_.clear();
@@ -475,6 +682,7 @@ void Server::checkpointLoop() {
             checkpointDue_ = false;
         }
         std::string error;
+        std::lock_guard running(checkpointRunning_);
         if (!checkpointStore_.checkpoint(error))
             std::fprintf(stderr, "zentara-scored: checkpoint failed: %s\n", error.c_str());
     }
@@ -535,6 +743,17 @@ void Server::writerLoop() {
         std::string error;
         auto t0 = Clock::now();
         bool ok = store_.insertBatch(rows, ids, error);
+        if (store_.full() || logFarBehind_) {
+            // SQLite refuses a second checkpoint at once rather than wait for
+            // the checkpointer's.
+            std::lock_guard running(checkpointRunning_);
+            std::string ignored;
+            // A full disk: move the log into the database and give its space
+            // back, which works as soon as there is room again; then once more.
+            if (store_.full() && store_.emptyLog(ignored)) ok = store_.insertBatch(rows, ids, error);
+            if (logFarBehind_) store_.catchUp(ignored);
+            logFarBehind_ = false;
+        }
         auto t1 = Clock::now();
         commitTime = (commitTime * 7 + std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0)) / 8;
         if (ok) {
@@ -576,6 +795,7 @@ void* Server::onUri(void*, const char* uri, MHD_Connection* con) {
     if (!ctx) return nullptr;
     ctx->rawUri = uri ? uri : "";
     ctx->method.clear();
+    ctx->requester.clear();
     ctx->phase = Phase::Fresh;
     ctx->result.store(0);
     ctx->status = 0;
@@ -589,9 +809,11 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         connectionStarted = true;
         auto* ctx = new ConnCtx;
+        ctx->place = handingOver;
         auto* info = MHD_get_connection_info(con, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         ctx->client = peerText(info ? info->client_addr : nullptr);
         auto* self = static_cast<Server*>(cls);
+        ctx->viaTrustedProxy = self->isTrustedProxy(ctx->client);
         auto* daemon = MHD_get_connection_info(con, MHD_CONNECTION_INFO_DAEMON);
         for (auto& loop : self->loops_)
             if (daemon && daemon->daemon == loop->daemon) ctx->loopWakeFd = loop->wakeFd;
@@ -599,7 +821,7 @@ void Server::onConnection(void* cls, MHD_Connection* con, void** socketContext,
     } else {
         auto* ctx = static_cast<ConnCtx*>(*socketContext);
         if (!ctx) return;
-        static_cast<Server*>(cls)->admission_.release(ctx->client);
+        if (ctx->place) static_cast<Server*>(cls)->admission_.release(ctx->place);
         delete ctx;
         *socketContext = nullptr;
     }
@@ -624,11 +846,22 @@ MHD_Result Server::reply(MHD_Connection* con, ConnCtx* ctx, unsigned status) {
     return MHD_queue_response(con, status, errors_.at(status));
 }
 
-MHD_Result Server::serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table) {
-    ctx->status = 200;
+MHD_Result Server::serveTable(MHD_Connection* con, ConnCtx* ctx, const std::string& table,
+                              TableReply kind) {
     ctx->phase = Phase::Done;
+    const char* ifNoneMatch =
+        kind == TableReply::Fetch
+            ? MHD_lookup_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH)
+            : nullptr;
     std::lock_guard lock(cacheMutex_);
-    return MHD_queue_response(con, MHD_HTTP_OK, cache_[static_cast<std::size_t>(tableIndex(table))]);
+    const TableReplies& replies = cache_[static_cast<std::size_t>(tableIndex(table))];
+    if (ifNoneMatch && noneMatchHits(ifNoneMatch, replies.tag)) {
+        ctx->status = MHD_HTTP_NOT_MODIFIED;
+        return MHD_queue_response(con, MHD_HTTP_NOT_MODIFIED, replies.notModified);
+    }
+    ctx->status = MHD_HTTP_OK;
+    return MHD_queue_response(con, MHD_HTTP_OK,
+                              kind == TableReply::Fetch ? replies.fetch : replies.submission);
 }
 
 MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method) {
@@ -636,11 +869,22 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
         int result = ctx->result.load();
         if (result != 200) return reply(con, ctx, 503);
         auto req = routeRequest(ctx->rawUri);
-        return serveTable(con, ctx, req.table);
+        return serveTable(con, ctx, req.table, TableReply::Submission);
     }
     if (ctx->phase == Phase::Done) return MHD_YES;  // body bytes after our reply
 
     ctx->method = method ? method : "";
+    ctx->requester = ctx->client;
+    if (ctx->viaTrustedProxy) {
+        // The proxy names the player; it is trusted to keep connections
+        // that it sends whole requests on.
+        const char* named = MHD_lookup_connection_value(con, MHD_HEADER_KIND, "X-Real-IP");
+        if (auto address = named ? canonicalAddress(named) : std::nullopt) ctx->requester = *address;
+    } else {
+        // One request per connection: a second head would arrive straight at
+        // the library, past the deadline for a whole head.
+        MHD_set_connection_value(con, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     if (ctx->method != MHD_HTTP_METHOD_GET) return reply(con, ctx, 405);
     const char* length = MHD_lookup_connection_value(con, MHD_HEADER_KIND,
                                                      MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -660,16 +904,19 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     case Route::BadQuery:
         return reply(con, ctx, 400);
     case Route::Fetch:
-        return serveTable(con, ctx, req.table);
+        return serveTable(con, ctx, req.table, TableReply::Fetch);
     case Route::Submit:
         break;
     }
-    {
-        std::lock_guard lock(limiterMutex_);
-        if (!limiter_.allow(ctx->client, req.table, Clock::now())) return reply(con, ctx, 429);
-    }
     Submission sub;
-    switch (validateSubmission(req, password_, opt_.range, sub)) {
+    Verdict verdict;
+    {
+        std::lock_guard lock(gateMutex_);
+        verdict = gate_.check(ctx->requester, req, password_, opt_.range, Clock::now(), sub);
+    }
+    switch (verdict) {
+    case Verdict::TooMany:
+        return reply(con, ctx, 429);
     case Verdict::Forbidden:
         return reply(con, ctx, 403);
     case Verdict::BadRequest:
@@ -693,36 +940,18 @@ MHD_Result Server::handle(MHD_Connection* con, ConnCtx* ctx, const char* method)
     return MHD_YES;
 }
 
-std::string printable(std::string_view s, std::size_t max) {
-    std::string out;
-    for (char ch : s.substr(0, max)) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x21 || c > 0x7e || c == '"' || c == '\\') {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out.push_back(ch);
-        }
-    }
-    if (s.size() > max) out += "...";
-    return out;
-}
-
-void Server::logAccess(const ConnCtx& ctx) {
+void Server::logAccess(const std::string& client, std::string_view method,
+                       std::string_view target, int status, Clock::time_point start) {
     if (!log_) return;
-    // The query may hold the password: only say whether there was one.
-    auto target = splitTarget(ctx.rawUri);
-    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - ctx.start).count();
+    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string request = describeRequest(method, target);
     std::lock_guard lock(logMutex_);
-    std::fprintf(log_, "%s %s \"%s %s%s\" %d %.1fms\n", when, ctx.client.c_str(),
-                 printable(ctx.method, 16).c_str(), printable(target.path, 200).c_str(),
-                 target.hasQuery ? "?[redacted]" : "", ctx.status, ms);
+    std::fprintf(log_, "%s %s %s %d %.1fms\n", when, client.c_str(), request.c_str(), status, ms);
     std::fflush(log_);
 }
 
@@ -734,10 +963,34 @@ void Server::onCompleted(void* cls, MHD_Connection*, void** conCls, MHD_RequestT
             ctx->suspended = false;
             --self->unanswered_;
         }
-        self->logAccess(*ctx);
+        self->logAccess(ctx->requester.empty() ? ctx->client : ctx->requester, ctx->method, ctx->rawUri, ctx->status, ctx->start);
         ctx->rawUri.clear();
         ctx->rawUri.shrink_to_fit();
     }
+}
+
+// Raises the open-file limit as far as allowed and keeps the connection cap
+// below it: accepting past the limit fails, and would fail again at once.
+void fitConnectionsToFileLimit(Options& opt) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    // Files of our own (standard streams, log, two database connections with
+    // their log and index files, four per event loop), and room for sockets
+    // shut to make room or refused at a cap, which close a moment later.
+    rlim_t reserve = 64 + 4 * static_cast<rlim_t>(opt.threads);
+    rlim_t room = limit.rlim_cur > 2 * reserve ? limit.rlim_cur - reserve : limit.rlim_cur / 2;
+    if (limit.rlim_cur == RLIM_INFINITY || opt.maxConnections <= room) return;
+    std::fprintf(stderr,
+                 "zentara-scored: --max-connections lowered from %u to %u to fit the open-file "
+                 "limit of %llu\n",
+                 opt.maxConnections, static_cast<unsigned>(room),
+                 static_cast<unsigned long long>(limit.rlim_cur));
+    opt.maxConnections = static_cast<unsigned>(std::max<rlim_t>(1, room));
 }
 
 }  // namespace
@@ -760,6 +1013,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    fitConnectionsToFileLimit(opt);
     Server server(std::move(opt), std::move(password));
     if (!server.start(error)) {
         std::fprintf(stderr, "zentara-scored: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace zscore {
 
@@ -11,8 +12,24 @@ const std::vector<std::string>& tableNames() {
     return names;
 }
 
+// An absolute-form target ("http://host/path?query"), as sent to proxies,
+// names the resource of its path and query.
+static std::string_view originForm(std::string_view raw) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (raw.size() < scheme.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            same &= std::tolower(static_cast<unsigned char>(raw[i])) == scheme[i];
+        if (!same) continue;
+        auto rest = raw.find_first_of("/?#", scheme.size());
+        return rest == std::string_view::npos ? std::string_view("/") : raw.substr(rest);
+    }
+    return raw;
+}
+
 Target splitTarget(std::string_view raw) {
     Target t;
+    raw = originForm(raw);
     if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
     auto q = raw.find('?');
     if (q == std::string_view::npos) {
@@ -101,8 +118,39 @@ std::optional<std::int32_t> parseScore(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// Length of the valid UTF-8 sequence that starts `s`, or 0 when there is none.
+static std::size_t utf8SequenceLength(std::string_view s) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                         : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xe0 && byte(1) < 0xa0) || (lead == 0xed && byte(1) > 0x9f) ||
+        (lead == 0xf0 && byte(1) < 0x90) || (lead == 0xf4 && byte(1) > 0x8f))
+        return 0;
+    return length;
+}
+
+// Where to cut a name to at most `limit` bytes: before a character that
+// would not fit when the whole name is valid UTF-8, else at the limit.
+static std::size_t nameCut(std::string_view name, std::size_t limit) {
+    if (name.size() <= limit) return name.size();
+    std::size_t cut = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = utf8SequenceLength(name.substr(at));
+        if (length == 0) return limit;
+        if (at + length <= limit) cut = at + length;
+        at += length;
+    }
+    return cut;
+}
+
 std::string sanitizeName(std::string_view decoded) {
-    auto cut = decoded.substr(0, std::min(decoded.size(), kMaxNameLength));
+    auto cut = decoded.substr(0, nameCut(decoded, kMaxNameLength));
     std::string out;
     for (char ch : cut) {
         auto c = static_cast<unsigned char>(ch);
@@ -123,6 +171,35 @@ std::string formatTable(const std::vector<Entry>& rows) {
         out += "]<br>";
     }
     return out;
+}
+
+std::string entityTag(std::string_view body) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (char c : body) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool noneMatchHits(std::string_view ifNoneMatch, std::string_view tag) {
+    auto opaque = [](std::string_view t) {
+        if (t.substr(0, 2) == "W/") t.remove_prefix(2);
+        return t;
+    };
+    std::size_t start = 0;
+    while (start <= ifNoneMatch.size()) {
+        auto comma = ifNoneMatch.find(',', start);
+        if (comma == std::string_view::npos) comma = ifNoneMatch.size();
+        auto item = ifNoneMatch.substr(start, comma - start);
+        start = comma + 1;
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        if (item == "*" || (!item.empty() && opaque(item) == opaque(tag))) return true;
+    }
+    return false;
 }
 
 bool constantTimeEquals(std::string_view given, std::string_view secret) {
@@ -169,6 +246,26 @@ Verdict validateSubmission(const Request& req, std::string_view secret, const Sc
     return Verdict::Accept;
 }
 
+std::string describeRequest(std::string_view method, std::string_view rawTarget) {
+    static constexpr std::string_view kMethods[] = {"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
+                                                    "OPTIONS", "CONNECT", "TRACE", "PATCH"};
+    std::string out = "other";
+    for (auto known : kMethods)
+        if (method == known) out = known;
+    Request req = routeRequest(rawTarget);
+    switch (req.route) {
+    case Route::NotFound:
+        return out + " unknown";
+    case Route::Fetch:
+        return out + " " + req.table + " fetch";
+    case Route::Submit:
+        return out + " " + req.table + " submit";
+    case Route::BadQuery:
+        return out + " " + req.table + " bad-query";
+    }
+    return out;
+}
+
 std::optional<ListenAddress> parseListenAddress(std::string_view text) {
     ListenAddress a;
     std::string_view portText;
@@ -204,40 +301,55 @@ std::string cleanPassword(std::string_view raw) {
 }
 
 RateLimiter::RateLimiter(unsigned perMinute, std::size_t maxTracked)
-    : perMinute_(perMinute), maxTracked_(maxTracked) {}
+    : perMinute_(perMinute), maxTracked_(std::max<std::size_t>(1, maxTracked)) {}
 
-void RateLimiter::prune(Clock::time_point now) {
-    // A bucket idle for a whole minute is full again and carries no state.
-    for (auto it = buckets_.begin(); it != buckets_.end();) {
-        if (now - it->second.last >= std::chrono::minutes(1))
-            it = buckets_.erase(it);
-        else
-            ++it;
-    }
-}
-
-bool RateLimiter::allow(const std::string& client, const std::string& table,
-                        Clock::time_point now) {
-    if (perMinute_ == 0) return true;
-    std::string key = client;
-    key += '\n';
-    key += table;
-    auto it = buckets_.find(key);
-    if (it == buckets_.end()) {
-        if (buckets_.size() >= maxTracked_) {
-            prune(now);
-            // Still full: refuse rather than grow without bound.
-            if (buckets_.size() >= maxTracked_) return false;
+RateLimiter::Bucket& RateLimiter::refilled(const std::string& key, Clock::time_point now) {
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+        if (index_.size() >= maxTracked_) {
+            index_.erase(byUse_.back().key);
+            byUse_.pop_back();
         }
-        it = buckets_.emplace(std::move(key), Bucket{static_cast<double>(perMinute_), now}).first;
+        byUse_.push_front(Bucket{key, static_cast<double>(perMinute_), now});
+        index_.emplace(key, byUse_.begin());
+        return byUse_.front();
     }
-    auto& b = it->second;
+    byUse_.splice(byUse_.begin(), byUse_, found->second);
+    Bucket& b = byUse_.front();
     double elapsed = std::chrono::duration<double>(now - b.last).count();
     b.tokens = std::min<double>(perMinute_, b.tokens + elapsed * perMinute_ / 60.0);
     b.last = now;
+    return b;
+}
+
+bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
+    if (perMinute_ == 0) return true;
+    Bucket& b = refilled(key, now);
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;
+}
+
+bool RateLimiter::hasToken(const std::string& key, Clock::time_point now) {
+    return perMinute_ == 0 || refilled(key, now).tokens >= 1.0;
+}
+
+SubmissionGate::SubmissionGate(unsigned perMinute, std::size_t maxTracked)
+    : on_(perMinute > 0),
+      wrongPasswords_(kWrongPasswordsPerMinute, maxTracked),
+      submissions_(perMinute, maxTracked) {}
+
+Verdict SubmissionGate::check(const std::string& client, const Request& req,
+                              std::string_view secret, const ScoreRange& range,
+                              Clock::time_point now, Submission& out) {
+    if (on_ && !wrongPasswords_.hasToken(client, now)) return Verdict::TooMany;
+    Verdict v = validateSubmission(req, secret, range, out);
+    if (!on_) return v;
+    if (v == Verdict::Forbidden) {
+        wrongPasswords_.allow(client, now);
+        return v;
+    }
+    return submissions_.allow(client + '\n' + req.table, now) ? v : Verdict::TooMany;
 }
 
 }  // namespace zscore

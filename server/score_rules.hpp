@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ struct Target {
     bool hasQuery = false;
 };
 
-// Splits a request target at the first '?'. A fragment ('#...') is dropped.
+// Splits a request target at the first '?'. A fragment ('#...') is dropped;
+// an absolute-form target ("http://host/path") is taken by its path.
 Target splitTarget(std::string_view rawTarget);
 
 // "/members/orvane/<table>.php" -> table name, for the known tables only.
@@ -41,8 +43,9 @@ std::optional<std::map<std::string, std::string>> parseQuery(std::string_view qu
 // Optional '-', then 1..10 decimal digits, within int32 range. Nothing else.
 std::optional<std::int32_t> parseScore(std::string_view text);
 
-// Cut to ten bytes, then drop bytes that would break the reply line:
-// '[', ']', '<', '>' and control characters.
+// Cut to ten bytes (at a character boundary when the name is valid UTF-8),
+// then drop bytes that would break the reply line: '[', ']', '<', '>' and
+// control characters.
 std::string sanitizeName(std::string_view decoded);
 
 struct Entry {
@@ -52,6 +55,14 @@ struct Entry {
 
 // "[name][score]<br>" for each entry, in the given order, no line break.
 std::string formatTable(const std::vector<Entry>& rows);
+
+// A strong validator for a reply body: the same body gives the same tag,
+// whichever server process made it.
+std::string entityTag(std::string_view body);
+
+// Whether an If-None-Match value ("*", or a list of tags, weak or strong)
+// matches `tag` by the weak comparison that header asks for.
+bool noneMatchHits(std::string_view ifNoneMatch, std::string_view tag);
 
 // Compares in time that depends only on the length of `given`.
 bool constantTimeEquals(std::string_view given, std::string_view secret);
@@ -88,11 +99,18 @@ enum class Verdict {
     Forbidden,   // 403: wrong or missing password
     BadRequest,  // 400: missing name or score, score not a 32-bit integer
     OutOfRange,  // 400: score outside the configured range
+    TooMany,     // 429: over a rate (only from SubmissionGate)
 };
 
 // Checks a routed submission; fills `out` when accepted.
 Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range,
                            Submission& out);
+
+// The access log's words for a request: method, table and kind, each from a
+// fixed set ("GET ZTarcade7 submit", "other unknown"), so that nothing a
+// client sends, such as a password hidden anywhere in the target, can reach
+// the log.
+std::string describeRequest(std::string_view method, std::string_view rawTarget);
 
 // "HOST:PORT", "[v6]:PORT". Port 0 asks for an ephemeral port.
 struct ListenAddress {
@@ -105,24 +123,53 @@ std::optional<ListenAddress> parseListenAddress(std::string_view text);
 // blanks dropped. Empty means "no password".
 std::string cleanPassword(std::string_view raw);
 
-// Per (client address, table) fixed-window-free token bucket: `perMinute`
-// tokens refilled evenly, burst of the same size. perMinute == 0 disables it.
+// Token buckets by key: `perMinute` tokens refilled evenly, a burst of the
+// same size; perMinute == 0 disables it. At most `maxTracked` keys are kept,
+// the least recently used forgotten first (a forgotten key starts again with
+// a full bucket), so every call costs the same however many are tracked.
 class RateLimiter {
 public:
     using Clock = std::chrono::steady_clock;
     explicit RateLimiter(unsigned perMinute, std::size_t maxTracked = 100000);
-    bool allow(const std::string& client, const std::string& table, Clock::time_point now);
-    std::size_t tracked() const { return buckets_.size(); }
+    // Takes a token when there is one.
+    bool allow(const std::string& key, Clock::time_point now);
+    // Whether a token is left, taking none.
+    bool hasToken(const std::string& key, Clock::time_point now);
+    std::size_t tracked() const { return index_.size(); }
 
 private:
     struct Bucket {
+        std::string key;
         double tokens;
         Clock::time_point last;
     };
-    void prune(Clock::time_point now);
+    Bucket& refilled(const std::string& key, Clock::time_point now);
     unsigned perMinute_;
     std::size_t maxTracked_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    std::list<Bucket> byUse_;  // most recently used first
+    std::unordered_map<std::string, std::list<Bucket>::iterator> index_;
+};
+
+// Wrong passwords an address may send per minute before its submissions are
+// refused unchecked for a while.
+inline constexpr unsigned kWrongPasswordsPerMinute = 10;
+
+// Which submissions are checked and stored. Wrong passwords are braked per
+// address before the password is compared; the per-table rate counts only
+// submissions with the right password, so traffic without it never uses up
+// what a submitter with it is allowed. perMinute == 0 turns both off.
+class SubmissionGate {
+public:
+    using Clock = RateLimiter::Clock;
+    explicit SubmissionGate(unsigned perMinute, std::size_t maxTracked = 100000);
+    // As validateSubmission, or TooMany.
+    Verdict check(const std::string& client, const Request& req, std::string_view secret,
+                  const ScoreRange& range, Clock::time_point now, Submission& out);
+
+private:
+    bool on_;
+    RateLimiter wrongPasswords_;  // by address
+    RateLimiter submissions_;     // by address and table
 };
 
 }  // namespace zscore

@@ -32,10 +32,18 @@ bool ScoreStore::exec(const char* sql, std::string& error) {
 
 bool ScoreStore::step(sqlite3_stmt* st, std::string& error) {
     int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(st);
+        return true;
+    }
+    noteFailure(error);
     sqlite3_reset(st);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-    error = sqlite3_errmsg(db_);
     return false;
+}
+
+void ScoreStore::noteFailure(std::string& error) {
+    error = sqlite3_errmsg(db_);
+    full_ = sqlite3_errcode(db_) == SQLITE_FULL;
 }
 
 bool ScoreStore::open(const std::string& path, std::uint64_t maxBytes, std::string& error) {
@@ -51,9 +59,9 @@ bool ScoreStore::open(const std::string& path, std::uint64_t maxBytes, std::stri
     writable_ = !readOnly;
     if (!readOnly) {
         if (!exec("PRAGMA journal_mode=WAL", error)) return false;
-        // After a checkpoint the log is reused in place; this bounds the file
-        // it leaves behind should a checkpoint ever fall far behind.
-        if (!exec("PRAGMA journal_size_limit=67108864", error)) return false;
+        // After a checkpoint the log is reused in place; this cuts back the
+        // file it leaves behind should a checkpoint ever fall behind.
+        if (!exec("PRAGMA journal_size_limit=1048576", error)) return false;
     }
     if (!exec("PRAGMA synchronous=FULL", error)) return false;
     if (!readOnly &&
@@ -113,6 +121,20 @@ bool ScoreStore::checkpoint(std::string& error) {
     return false;
 }
 
+bool ScoreStore::checkpointAll(int mode, std::string& error) {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool ScoreStore::catchUp(std::string& error) {
+    return checkpointAll(SQLITE_CHECKPOINT_RESTART, error);
+}
+
+bool ScoreStore::emptyLog(std::string& error) {
+    return checkpointAll(SQLITE_CHECKPOINT_TRUNCATE, error);
+}
+
 bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::string& error) {
     std::vector<std::int64_t> ids;
     return insertBatch(rows, ids, error);
@@ -121,6 +143,7 @@ bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::string& e
 bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::vector<std::int64_t>& ids,
                              std::string& error) {
     ids.clear();
+    full_ = false;
     if (!step(begin_, error)) return false;
     auto now = static_cast<sqlite3_int64>(std::time(nullptr));
     for (const auto& r : rows) {
@@ -131,7 +154,7 @@ bool ScoreStore::insertBatch(const std::vector<Submission>& rows, std::vector<st
         sqlite3_bind_int64(insert_, 3, r.score);
         sqlite3_bind_int64(insert_, 4, now);
         bool ok = sqlite3_step(insert_) == SQLITE_DONE;
-        if (!ok) error = sqlite3_errmsg(db_);
+        if (!ok) noteFailure(error);
         sqlite3_reset(insert_);
         sqlite3_clear_bindings(insert_);
         if (!ok) {

@@ -44,6 +44,8 @@ public:
     bool insertBatch(const std::vector<Submission>& rows, std::vector<std::int64_t>& ids,
                      std::string& error);
     bool insertBatch(const std::vector<Submission>& rows, std::string& error);
+    // Whether the last insertBatch failed for want of room.
+    bool full() const { return full_; }
 
     bool top(const std::string& table, std::size_t limit, std::vector<Ranked>& out,
              std::string& error);
@@ -59,10 +61,22 @@ public:
     // connection opened with `open`.
     bool checkpoint(std::string& error);
 
+    // Copies the whole log into the database, waiting for another
+    // connection's checkpoint when there is one, so that the next commit
+    // writes the log from its beginning again.
+    bool catchUp(std::string& error);
+
+    // Copies the whole log into the database and cuts the log file to
+    // nothing, giving its space back. False when that could not be done
+    // (no room for the database to grow, another connection busy).
+    bool emptyLog(std::string& error);
+
     bool writable() const { return writable_; }
 
 private:
     bool exec(const char* sql, std::string& error);
+    bool checkpointAll(int mode, std::string& error);
+    void noteFailure(std::string& error);
     bool step(sqlite3_stmt* st, std::string& error);
     static int walHook(void* self, sqlite3*, const char*, int frames);
     sqlite3* db_ = nullptr;
@@ -72,6 +86,7 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* top_ = nullptr;
     bool writable_ = false;
+    bool full_ = false;
     std::function<void(int)> onWalFrames_;
 };
 

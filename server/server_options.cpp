@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -13,7 +14,8 @@ static void usage() {
                  "  [--threads N] [--max-connections N] [--per-ip-connections N]\n"
                  "  [--timeout SECONDS] [--rate-limit PER_MINUTE (0 = off)]\n"
                  "  [--min-score N] [--max-score N] [--max-db-bytes N]\n"
-                 "  [--access-log FILE|-|off]\n"
+                 "  [--access-log FILE|-|off] [--cache-max-age SECONDS]\n"
+                 "  [--trusted-proxy ADDRESS]\n"
                  "The password comes from --password-file or ZENTARA_SCORE_PASSWORD.\n");
 }
 
@@ -43,6 +45,7 @@ constexpr UnsignedOption kUnsignedOptions[] = {
     {"--per-ip-connections", 100000, true, &Options::perIpConnections},
     {"--timeout", 3600, false, &Options::timeoutSeconds},
     {"--rate-limit", 1000000, true, &Options::ratePerMinute},
+    {"--cache-max-age", 86400, true, &Options::cacheMaxAge},
 };
 
 static const UnsignedOption* unsignedOption(const std::string& name) {
@@ -87,6 +90,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
                          "zentara-scored: the password is never taken from the command line; "
                          "use --password-file or ZENTARA_SCORE_PASSWORD\n");
             return false;
+        } else if (arg == "--trusted-proxy") {
+            o.trustedProxy = value;
         } else if (arg == "--access-log") {
             o.accessLog = value;
         } else if (const UnsignedOption* u = unsignedOption(arg)) {
@@ -127,8 +132,10 @@ bool readPassword(const Options& o, std::string& password, std::string& error) {
         }
         std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         password = cleanPassword(raw);
-    } else if (const char* env = std::getenv("ZENTARA_SCORE_PASSWORD")) {
+    } else if (char* env = std::getenv("ZENTARA_SCORE_PASSWORD")) {
         password = cleanPassword(env);
+        // Unsetting alone leaves the bytes where /proc/PID/environ shows them.
+        explicit_bzero(env, std::strlen(env));
     }
     // Nothing below us needs it in the environment.
     unsetenv("ZENTARA_SCORE_PASSWORD");

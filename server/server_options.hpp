@@ -14,6 +14,8 @@ struct Options {
     std::string db;
     std::string passwordFile;
     std::string accessLog = "-";
+    std::string trustedProxy;  // peer address whose X-Real-IP names the client
+    unsigned cacheMaxAge = 5;  // seconds a cache may serve a table unasked
     unsigned threads = 2;
     unsigned maxConnections = 1024;
     unsigned perIpConnections = 64;

@@ -10,6 +10,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ struct ServerProcess {
     // Run the server without root's power to ignore file permissions, so that
     // a read-only file stays read-only even for root.
     bool honourFilePermissions = false;
+    // Open-file limit (soft, hard) to start the server with.
+    std::optional<std::pair<rlim_t, rlim_t>> fileLimit;
 
     ServerProcess() = default;
     ServerProcess(const ServerProcess&) = delete;
@@ -74,6 +78,10 @@ struct ServerProcess {
                 unsetenv("ZENTARA_SCORE_PASSWORD");
             else
                 setenv("ZENTARA_SCORE_PASSWORD", password.c_str(), 1);
+            if (fileLimit) {
+                rlimit l{fileLimit->first, fileLimit->second};
+                setrlimit(RLIMIT_NOFILE, &l);
+            }
             if (honourFilePermissions)
                 for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
                     prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
@@ -135,14 +143,37 @@ struct ServerProcess {
         }
     }
 
+    // User plus system CPU time the server has used so far.
+    std::chrono::milliseconds cpuTime() const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto fields = stat.substr(stat.rfind(')') + 2);  // after the command name
+        std::istringstream words(fields);
+        std::string word;
+        long long ticks = 0;
+        for (int i = 3; i <= 15 && words >> word; ++i)
+            if (i >= 14) ticks += std::stoll(word);  // utime, stime
+        return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
+    }
+
     std::string stderrText() const {
         std::ifstream in(stderrPath);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 };
 
-inline int connectLoopback(int port) {
+// From a chosen loopback source address ("127.0.0.7"), or the default one.
+inline int connectLoopback(int port, const char* from = nullptr) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (from) {
+        sockaddr_in src{};
+        src.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &src.sin_addr);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0) {
+            close(fd);
+            return -1;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));

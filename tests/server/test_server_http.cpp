@@ -1,11 +1,14 @@
 // The real server on a loopback port, spoken to over plain sockets.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "server_harness.hpp"
@@ -64,6 +67,71 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
     EXPECT_EQ(fetch("ZTarcade7"), want);
 }
 
+std::string headerValue(const Reply& r, const std::string& name) {
+    auto at = r.headers.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    at += name.size() + 4;
+    return r.headers.substr(at, r.headers.find("\r\n", at) - at);
+}
+
+// Fetches are the same bytes for everyone until the next submission: any
+// HTTP cache may keep them a moment and ask again with their validator.
+TEST_F(ScoreServer, FetchesAreCacheableAndRevalidated) {
+    ASSERT_EQ(submit("ZTarcade7", "A", "10").status, 200);
+    auto first = get(server.port, tablePath("ZTarcade7"));
+    EXPECT_EQ(headerValue(first, "Cache-Control"), "public, max-age=5");
+    const std::string tag = headerValue(first, "ETag");
+    ASSERT_FALSE(tag.empty()) << first.headers;
+    auto conditional = [&](const std::string& ifNoneMatch) {
+        return rawRequest(server.port, "GET " + tablePath("ZTarcade7") + " HTTP/1.1\r\nHost: x\r\n"
+                                       "If-None-Match: " + ifNoneMatch + "\r\n\r\n");
+    };
+    auto same = conditional("\"other\", " + tag);
+    EXPECT_EQ(same.status, 304);
+    EXPECT_EQ(same.body, "");
+    EXPECT_EQ(headerValue(same, "ETag"), tag);
+    EXPECT_EQ(headerValue(same, "Content-Length"), std::to_string(first.body.size()));
+    EXPECT_EQ(get(server.port, tablePath("ZTextend7")).status, 200);  // other tables, other tags
+    EXPECT_EQ(conditional("\"other\"").status, 200);
+
+    // A submission's reply is the new table, for the submitter alone.
+    auto sub = submit("ZTarcade7", "B", "20");
+    EXPECT_EQ(headerValue(sub, "Cache-Control"), "no-store");
+    EXPECT_EQ(headerValue(sub, "ETag"), "");
+    auto changed = conditional(tag);
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "[B][20]<br>[A][10]<br>");
+    EXPECT_NE(headerValue(changed, "ETag"), tag);
+    // The game's own request gets its table as ever.
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).body, "[B][20]<br>[A][10]<br>");
+}
+
+// Behind a proxy every connection comes from the proxy: the player it names
+// is who the rate and the log are about, and nobody else may name one.
+TEST_F(ScoreServer, ATrustedProxyNamesThePlayer) {
+    server.stop();
+    startServer({"--rate-limit", "1", "--trusted-proxy", "127.0.0.1"});
+    auto viaProxy = [&](const char* from, const std::string& named, const std::string& name) {
+        int fd = connectLoopback(server.port, from);
+        sendAll(fd, "GET " + submitTarget("ZTarcade7", kPassword, name, "1") +
+                        " HTTP/1.1\r\nHost: x\r\nX-Real-IP: " + named + "\r\n\r\n");
+        auto r = parseReply(readAll(fd, 3000ms));
+        close(fd);
+        return r.status;
+    };
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.2", "p2"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 429);
+    // Anyone else's header is ignored: they are who their address says.
+    EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.3", "q1"), 200);
+    EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.4", "q2"), 429);
+    server.stop();
+    std::ifstream in(dir / "access.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(" 192.0.2.2 GET ZTarcade7 submit 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.2 GET ZTarcade7 submit 429 "), std::string::npos) << log;
+}
+
 TEST_F(ScoreServer, ServesOnlyTheBestThirty) {
     for (int i = 1; i <= 35; ++i) {
         std::string name = std::string("p") + std::to_string(i);
@@ -100,6 +168,7 @@ TEST_F(ScoreServer, HostileNamesAreStoredHarmlessly) {
         {"%25s%25n%26%3D", "%s%n&="},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJ"},
         {"+%2B+", " + "},
+        {"a%C3%A9%C3%A9%C3%A9%C3%A9%C3%A9", "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
     };
     int score = 1000;
     std::string want;
@@ -167,6 +236,37 @@ TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
     }
     EXPECT_EQ(fetch("ZTarcade7"), "");
     EXPECT_EQ(submit("ZTarcade7", "alive", "1").status, 200);
+}
+
+// Requests the HTTP library alone would answer wrongly.
+TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
+    struct Case {
+        std::string bytes;
+        int status;
+    };
+    const std::string fetchLine = "GET /members/orvane/ZTarcade7.php";
+    const Case cases[] = {
+        {fetchLine + " HTTP/1.1\r\n\r\n", 400},                              // no Host
+        {fetchLine + " HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},       // two
+        {fetchLine + std::string(1, '\0') + "junk HTTP/1.0\r\n\r\n", 400},    // NUL in the target
+        {"GET http://example.com/members/orvane/ZTarcade7.php HTTP/1.1\r\nHost: example.com\r\n\r\n",
+         200},                                                                  // absolute form
+        {fetchLine + " HTTP/1.0\r\n\r\n", 200},  // HTTP/1.0 needs no Host
+        {fetchLine + " HTTP/1.1\r\nHost: x\r\n\r\n", 200},
+    };
+    for (const auto& c : cases) {
+        auto r = rawRequest(server.port, c.bytes);
+        EXPECT_EQ(r.status, c.status) << c.bytes;
+        EXPECT_TRUE(r.closed) << c.bytes;
+    }
+    // One answer, not the library's 400 header block twice.
+    auto r = rawRequest(server.port, "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n");
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(r.body.find("HTTP/1.1"), std::string::npos) << r.body;
+    // A keep-alive request still gets one answer, then the connection closes.
+    auto k = rawRequest(server.port, fetchLine + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_EQ(k.status, 200);
+    EXPECT_TRUE(k.closed);
 }
 
 TEST_F(ScoreServer, RequestBodiesAreRefused) {
@@ -259,14 +359,25 @@ TEST_F(ScoreServer, ServedTablesMatchTheStoreWhateverTheGrouping) {
     for (const auto& table : tables) EXPECT_EQ(fetch(table), served[table]);
 }
 
+// The log says what was asked in words of its own; the password never
+// reaches it, wherever a client puts it in the request line.
 TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
     submit("ZTarcade7", "logme", "1");
     submit("ZTarcade7", "logme", "1", "not-" + kPassword);
+    const std::string hidden[] = {
+        "GET /members/orvane/ZTarcade7.php%3Fpassword=" + kPassword + "&name=x&score=1 HTTP/1.0",
+        "GET /" + kPassword + " HTTP/1.0",
+        "GET /members/orvane/" + kPassword + ".php?x HTTP/1.0",
+        kPassword + " /members/orvane/ZTarcade7.php HTTP/1.0",
+        "GET /members/orvane/ZTarcade7.php#?password=" + kPassword + " HTTP/1.0",
+    };
+    for (const auto& line : hidden) rawRequest(server.port, line + "\r\nHost: x\r\n\r\n");
     server.stop();
     std::ifstream in(dir / "access.log");
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("/members/orvane/ZTarcade7.php?[redacted]\" 200"), std::string::npos) << log;
-    EXPECT_NE(log.find("\" 403"), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET ZTarcade7 submit 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET ZTarcade7 submit 403 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.1 GET unknown 404 "), std::string::npos) << log;
     EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
     EXPECT_EQ(log.find("logme"), std::string::npos) << log;
     EXPECT_EQ(server.stderrText().find(kPassword), std::string::npos);
@@ -275,12 +386,19 @@ TEST_F(ScoreServer, AccessLogNeverHoldsThePassword) {
 TEST_F(ScoreServer, RateLimitPerClientAndTable) {
     server.stop();
     startServer({"--rate-limit", "3"});
+    // Requests without the password use up nothing of the rate.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(get(server.port, tablePath("ZTarcade7") + "?name=r&score=1").status, 403);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(submit("ZTarcade7", "r", std::to_string(i)).status, 200);
     auto r = submit("ZTarcade7", "r", "99");
     EXPECT_EQ(r.status, 429);
     EXPECT_TRUE(r.closed);
     EXPECT_EQ(submit("ZTextend7", "r", "5").status, 200);
     EXPECT_EQ(fetch("ZTarcade7"), "[r][2]<br>[r][1]<br>[r][0]<br>");
+    // Guessing is braked: past the allowance even the right password waits.
+    for (int i = 5; i < 10; ++i) EXPECT_EQ(submit("ZTsurvival7", "g", "1", "guess").status, 403);
+    EXPECT_EQ(submit("ZTsurvival7", "g", "1", "guess").status, 429);
+    EXPECT_EQ(submit("ZTsurvival7", "g", "1").status, 429);
 }
 
 TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
@@ -293,9 +411,15 @@ TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
     EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
 }
 
+// Whether the server has closed a connection we hold (without reading it).
+bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
+}
+
 TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
-    // Each event loop has its own listening socket: a cap counted per loop
-    // would let a second loop take a fifth connection.
+    // Four loops with a daemon each: a cap counted per loop would let a
+    // second loop take a fifth connection.
     const std::vector<std::vector<std::string>> caps = {
         {"--per-ip-connections", "4"},
         {"--max-connections", "4", "--per-ip-connections", "0"},
@@ -306,19 +430,130 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
         std::vector<std::string> args = {"--rate-limit", "0", "--threads", "4"};
         args.insert(args.end(), cap.begin(), cap.end());
         startServer(args);
+        // Four submissions wait on a locked store, holding every place.
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         std::vector<int> held;
-        for (int i = 0; i < 4; ++i) held.push_back(connectLoopback(server.port));
-        usleep(100000);
-        // The fifth is closed at once instead of being served.
-        for (int i = 0; i < 3; ++i) {
-            auto r = get(server.port, tablePath("ZTarcade7"));
-            EXPECT_EQ(r.status, 0);
-            EXPECT_TRUE(r.closed);
+        for (int i = 0; i < 4; ++i) {
+            held.push_back(connectLoopback(server.port));
+            sendAll(held.back(), "GET " + submitTarget("ZTarcade7", kPassword, "w", "1") +
+                                     " HTTP/1.0\r\n\r\n");
         }
-        for (int fd : held) close(fd);
+        usleep(200000);
+        // The fifth is closed at once instead of being served.
+        auto r = get(server.port, tablePath("ZTarcade7"));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.closed);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        for (int fd : held) {
+            EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200);
+            close(fd);
+        }
+        // Connections that have not sent a whole request give way: the oldest
+        // is shut for a newcomer.
+        for (auto& fd : held) {
+            fd = connectLoopback(server.port);
+            sendAll(fd, "GET /members/orvane/ZTarc");
+        }
         usleep(100000);
         EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+        EXPECT_TRUE(closedByServer(held[0]));
+        for (int i = 1; i < 4; ++i) EXPECT_FALSE(closedByServer(held[static_cast<std::size_t>(i)], 0ms)) << i;
+        for (int fd : held) close(fd);
     }
+}
+
+// Many slow clients from many addresses, and more from the player's own
+// address (players behind one NAT share it), hold every place they can get;
+// whole requests still get in at once.
+TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--max-connections", "200", "--per-ip-connections", "16"});
+    std::vector<int> slow;
+    auto openSlow = [&](const std::string& from, int count) {
+        for (int i = 0; i < count; ++i) {
+            int fd = connectLoopback(server.port, from.c_str());
+            ASSERT_GE(fd, 0) << from;
+            sendAll(fd, "GET /members/orvane/ZTarc");
+            slow.push_back(fd);
+        }
+    };
+    for (int a = 2; a < 22; ++a) openSlow("127.0.0." + std::to_string(a), 16);
+    openSlow("127.0.0.1", 20);
+    usleep(200000);
+    std::vector<double> ms;
+    for (const char* from : {"127.0.0.1", "127.0.0.99"})
+        for (int i = 0; i < 10; ++i) {
+            auto t0 = Clock::now();
+            int fd = connectLoopback(server.port, from);
+            ASSERT_GE(fd, 0);
+            sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: x\r\n\r\n");
+            EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200) << from;
+            close(fd);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 1000.0);
+    for (int fd : slow) close(fd);
+}
+
+// The time-out covers the whole head, not the gap between two bytes.
+TEST_F(ScoreServer, ATricklingHeadIsCutOffAtTheDeadline) {
+    server.stop();
+    startServer({"--rate-limit", "0", "--timeout", "1"});
+    int fd = connectLoopback(server.port);
+    const std::string line = "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nX: ";
+    auto t0 = Clock::now();
+    bool closed = false;
+    for (std::size_t i = 0; i < 60 && !closed; ++i) {
+        sendAll(fd, std::string(1, i < line.size() ? line[i] : 'a'));
+        closed = closedByServer(fd, 100ms);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(Clock::now() - t0, 2500ms);
+    close(fd);
+}
+
+// Soft and hard open-file limits of a process.
+std::pair<long, long> openFileLimits(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+    const std::string name = "Max open files";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(name, 0) == 0) {
+            std::istringstream values(line.substr(name.size()));
+            long soft = 0, hard = 0;
+            values >> soft >> hard;
+            return {soft, hard};
+        }
+    return {};
+}
+
+TEST_F(ScoreServer, RaisesItsFileLimitAndKeepsTheCapBelowIt) {
+    server.stop();
+    server.fileLimit = {{256, 1024}};
+    startServer({"--rate-limit", "0"});
+    EXPECT_EQ(openFileLimits(server.pid), std::make_pair(1024L, 1024L));
+
+    // A hard limit below the connection cap: more connections arrive than it
+    // allows files. Accepting must neither spin nor keep players out.
+    server.stop();
+    server.fileLimit = {{96, 96}};
+    startServer({"--rate-limit", "0", "--max-connections", "1024", "--per-ip-connections", "0"});
+    EXPECT_NE(server.stderrText().find("--max-connections lowered"), std::string::npos);
+    std::vector<int> held;
+    for (int i = 0; i < 300; ++i) held.push_back(connectLoopback(server.port));
+    usleep(200000);
+    auto cpuBefore = server.cpuTime();
+    auto t0 = Clock::now();
+    usleep(1000000);
+    auto cpu = server.cpuTime() - cpuBefore;
+    auto wall = Clock::now() - t0;
+    EXPECT_LT(cpu * 4, wall) << cpu.count() << " ms of CPU in a second with nothing to do";
+    auto r = get(server.port, tablePath("ZTarcade7"));
+    EXPECT_EQ(r.status, 200);
+    for (int fd : held) close(fd);
+    EXPECT_EQ(submit("ZTarcade7", "after", "1").status, 200);
 }
 
 TEST_F(ScoreServer, IdleConnectionsTimeOut) {
@@ -332,6 +567,15 @@ TEST_F(ScoreServer, IdleConnectionsTimeOut) {
     EXPECT_TRUE(closed);
     EXPECT_LT(Clock::now() - t0, 4000ms);
     close(fd);
+}
+
+// The environment of a process stays readable in /proc/PID/environ after
+// unsetenv: the password must be wiped from it.
+TEST_F(ScoreServer, PasswordFromTheEnvironmentIsWipedFromIt) {
+    std::ifstream in("/proc/" + std::to_string(server.pid) + "/environ", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(env.find(kPassword), std::string::npos);
 }
 
 TEST(ScoreServerStart, RefusesWithoutPasswordOrWithItOnTheCommandLine) {
@@ -445,6 +689,63 @@ TEST_F(ScoreServer, FullStoreAnswersErrorsNeverFalseSuccess) {
     for (const auto& a : acked) EXPECT_EQ(have.count(a), 1u) << a.first;
     for (const auto& r : refused) EXPECT_EQ(have.count(r), 0u) << r.first;
     EXPECT_EQ(get(server.port, tablePath("ZTextend7")).status, 200);  // reads still work
+}
+
+// Checkpoints keep the log near the size of the data it holds, instead of
+// letting it grow to megabytes before the first one.
+TEST_F(ScoreServer, TheLogStaysNearTheSizeOfTheData) {
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(submit("ZTarcade7", "w" + std::to_string(i), std::to_string(i)).status, 200);
+    auto wal = std::filesystem::file_size(dir / "scores.db-wal");
+    auto db = std::filesystem::file_size(dir / "scores.db");
+    EXPECT_LT(wal, 1280u * 1024) << "log " << wal << " bytes, database " << db << "\n"
+                                 << server.stderrText();
+}
+
+// A small disk of its own (a tmpfs, which needs the right to mount one).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& where, const char* size) : path(where) {
+        std::filesystem::create_directories(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    // Fills what is left with a file; returns its path.
+    std::filesystem::path fill() const {
+        auto filler = path / "filler";
+        std::ofstream out(filler, std::ios::binary);
+        std::string block(4096, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+        }
+        return filler;
+    }
+    std::filesystem::path path;
+    bool mounted = false;
+};
+
+TEST_F(ScoreServer, AFullDiskIsRecoveredFromOnceThereIsRoom) {
+    SmallDisk disk(dir / "disk", "size=4m");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    server.stop();
+    ASSERT_TRUE(server.start(disk.path / "scores.db", kPassword, {"--rate-limit", "0", "--access-log", "off"}))
+        << server.stderrText();
+    // The log alone once filled 4 MB with some 480 scores.
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(submit("ZTarcade7", "a" + std::to_string(i), std::to_string(i)).status, 200) << i;
+    auto filler = disk.fill();
+    int refused = 0;
+    for (int i = 0; i < 3000 && refused < 3; ++i)
+        refused += submit("ZTarcade7", "full", "1").status == 503;
+    ASSERT_EQ(refused, 3) << "the disk never filled";
+    std::filesystem::remove(filler);
+    EXPECT_EQ(submit("ZTarcade7", "room", "100000").status, 200);
+    EXPECT_EQ(fetch("ZTarcade7").rfind("[room][100000]<br>", 0), 0u);
+    server.stop();
+    ASSERT_TRUE(server.start(disk.path / "scores.db", kPassword, {"--rate-limit", "0", "--access-log", "off"}));
+    EXPECT_EQ(submit("ZTarcade7", "restart", "1").status, 200);
+    server.stop();
 }
 
 TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
