@@ -20,19 +20,9 @@ bool visible(const DrawOp& op, float w, float h, float left, float top, int widt
 
 }  // namespace
 
-// --- the game's renderer --------------------------------------------------------------------
+// --- the game's renderers -------------------------------------------------------------------
 
-GameRendererTarget::GameRendererTarget(Graphics& g) : g_(g) {
-  window_ = SDL_GL_GetCurrentWindow();
-  context_ = SDL_GL_GetCurrentContext();
-}
-
-void GameRendererTarget::activate() {
-  if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
-}
-
-void GameRendererTarget::prepare(const Scene& scene) {
-  activate();
+void GraphicsReplay::prepare(const Scene& scene) {
   sceneImages_.clear();
   for (const std::string& path : scene.imagePaths) {
     auto it = images_.find(path);
@@ -48,7 +38,7 @@ void GameRendererTarget::prepare(const Scene& scene) {
   }
 }
 
-void GameRendererTarget::drawFrame(const Scene& scene, const std::vector<DrawOp>& frame) {
+void GraphicsReplay::drawFrame(const Scene& scene, const std::vector<DrawOp>& frame) {
   for (const DrawOp& op : frame) {
     DrawState& s = g_.state();
     s.blend = op.blend;
@@ -69,6 +59,49 @@ void GameRendererTarget::drawFrame(const Scene& scene, const std::vector<DrawOp>
     }
   }
   g_.present();
+}
+
+GameRendererTarget::GameRendererTarget(Graphics& g) : GraphicsReplay(g) {
+  window_ = SDL_GL_GetCurrentWindow();
+  context_ = SDL_GL_GetCurrentContext();
+}
+
+void GameRendererTarget::activate() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GameRendererTarget::prepare(const Scene& scene) {
+  activate();
+  GraphicsReplay::prepare(scene);
+}
+
+namespace {
+
+class MemoryCanvas : public CanvasTarget {
+ public:
+  bool open(int width, int height, int) override {
+    width_ = width;
+    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    return true;
+  }
+  void close() override { pixels_.clear(); }
+  bool isOpen() const override { return !pixels_.empty(); }
+  void setTitle(std::string_view) override {}
+  std::vector<DisplayModeInfo> displayModes() override { return {}; }
+  CanvasPixel* pixels() override { return pixels_.data(); }
+  int stride() const override { return width_; }
+  void show() override {}
+
+ private:
+  int width_ = 0;
+  std::vector<CanvasPixel> pixels_;
+};
+
+}  // namespace
+
+CpuRendererParts::CpuRendererParts(int width, int height, int bands)
+    : canvas(std::make_unique<MemoryCanvas>()), graphics(std::make_unique<CpuGraphics>(*canvas, bands)) {
+  graphics->openDisplay(width, height, 0);
 }
 
 // --- the SDL_Renderer reference ---------------------------------------------------------------

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "bench/DrawStream.h"
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
+#include "platform/cpu/CpuGraphics.h"
 
 namespace zen::bench {
 
@@ -30,24 +31,51 @@ class ReplayTarget {
   virtual void activate() {}
 };
 
-class GameRendererTarget : public ReplayTarget {
+// A stream replayed through one of the game's Graphics implementations.
+class GraphicsReplay : public ReplayTarget {
  public:
-  explicit GameRendererTarget(Graphics& g);
-  const char* name() const override { return "game"; }
+  explicit GraphicsReplay(Graphics& g) : g_(g) {}
   void prepare(const Scene& scene) override;
   void drawFrame(const Scene& scene, const std::vector<DrawOp>& frame) override;
   bool screenshot(const std::string& path) override { return g_.saveScreenshot(path); }
   RenderStats lastFrameStats() const { return g_.lastFrameStats(); }
-  void activate() override;
 
  private:
   Graphics& g_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
   std::unordered_map<std::string, ImageHandle> images_;
   std::map<std::pair<const uint8_t*, int>, FontHandle> fonts_;
   std::vector<ImageHandle> sceneImages_;
   std::vector<FontHandle> sceneFonts_;
+};
+
+// The game's renderer on OpenGL (the context current when it is made).
+class GameRendererTarget : public GraphicsReplay {
+ public:
+  explicit GameRendererTarget(Graphics& g);
+  const char* name() const override { return "game"; }
+  void prepare(const Scene& scene) override;
+  void activate() override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+// The canvas in plain memory and the CPU renderer on it, made before the replay refers to them.
+struct CpuRendererParts {
+  CpuRendererParts(int width, int height, int bands);
+  std::unique_ptr<CanvasTarget> canvas;
+  std::unique_ptr<CpuGraphics> graphics;
+};
+
+// The CPU renderer drawing into plain memory: its drawing alone, nothing shown.
+class CpuRendererTarget : private CpuRendererParts, public GraphicsReplay {
+ public:
+  // bands 0: one per core.
+  CpuRendererTarget(int width, int height, int bands = 0)
+      : CpuRendererParts(width, height, bands), GraphicsReplay(*graphics) {}
+  const char* name() const override { return "cpu"; }
+  CpuGraphics& cpuGraphics() { return *graphics; }
 };
 
 class SdlRendererTarget : public ReplayTarget {

@@ -1,8 +1,9 @@
-// Rendering speed on a real window: heavy scenes recorded on the headless back end, replayed
-// unpaced through the game's renderer and through an SDL_Renderer reference, interleaved.
+// Rendering speed: heavy scenes recorded on the headless back end, replayed unpaced through the
+// game's GL renderer on a real window, an SDL_Renderer reference, and the CPU renderer drawing
+// into memory, interleaved.
 //
 //   zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]
-//                        [--only game|sdl|none]      time one renderer only (for profiling);
+//                        [--only game|sdl|cpu|none]  time one renderer only (for profiling);
 //                                                    none: what the scenes draw, no window
 //                        [--scenes title,wave45,...] only these scenes
 //                        [--split]                   also the game renderer's cost of the star-field
@@ -10,6 +11,8 @@
 //                        [--glow-paths]              the game renderer with the glows fetched from
 //                                                    their texture and computed in the shader, in
 //                                                    turn: speed and the difference of the pictures
+//   zentara_bench_render --cpu-kernels [--json FILE] the CPU renderer alone, no window: each scene
+//                                                    through every kernel build and 1 or 2 bands
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
 //   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
 //   zentara_bench_render --startup-steps [--json FILE] where start-up time goes, step by step
@@ -32,6 +35,7 @@
 #include "bench/ReplayTargets.h"
 #include "gameplay/NewGame.h"
 #include "platform/BmpFile.h"
+#include "platform/cpu/RasterKernels.h"
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/AssetLoader.h"
@@ -147,16 +151,26 @@ Scene spriteFieldScene(const std::string& dataDir, float size, int frames) {
   return s;
 }
 
-// Both renderers warmed up on the scene, then timed in turn, each going first in turn.
-void timeInterleaved(ReplayTarget* const (&targets)[2], const Scene& s, int rounds, Timing (&timing)[2]) {
+// Every renderer warmed up on the scene, then timed in turn, each going first in turn.
+// only: the one renderer timed (empty: all).
+std::vector<Timing> timeInterleaved(const std::vector<ReplayTarget*>& targets, const Scene& s, int rounds,
+                                    const std::string& only = "") {
   for (ReplayTarget* t : targets) {
     t->activate();
     t->prepare(s);
-    playScene(*t, s, nullptr);
+    playScene(*t, s, nullptr);  // warm-up: uploads, glyphs, a full canvas
   }
+  const size_t n = targets.size();
+  std::vector<Timing> timing(n);
   for (int r = 0; r < rounds; ++r)
-    for (int k = 0; k < 2; ++k) playScene(*targets[(r + k) % 2], s, &timing[(r + k) % 2]);
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (r + k) % n;
+      if (only.empty() || only == targets[i]->name()) playScene(*targets[i], s, &timing[i]);
+    }
+  return timing;
 }
+
+double ratio(const Timing& a, const Timing& b) { return b.fps() > 0 ? a.fps() / b.fps() : 0; }
 
 // Megapixels per second of drawing: the frame's time with the present's own time taken out.
 double drawingRate(double mpixPerFrame, const Timing& timing, double presentMs) {
@@ -237,9 +251,13 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     return 1;
   }
   std::printf("# reference renderer: SDL_Renderer %s\n", sdl->driverName().c_str());
-  ReplayTarget* targets[2] = {&game, sdl.get()};
+  CpuRendererTarget cpu(1024, 768);
+  std::printf("# CPU renderer: %s kernels, %d bands\n", cpu.cpuGraphics().kernels().name, cpu.cpuGraphics().bands());
+  const std::vector<ReplayTarget*> targets = {&game, sdl.get(), &cpu};
+  enum { Game, Sdl, Cpu };
 
   double minFps = 1e30, minRatio = 1e30;
+  double minCpuFps = 1e30, minCpuVsGame = 1e30, minCpuVsSdl = 1e30, maxCpuDiff = 0;
   for (const Scene& s : scenes) {
     if (!sceneWanted(sceneFilter, s.name)) continue;
     if (s.frames.empty()) {
@@ -254,34 +272,34 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     auto parts = s.coveredByImage();
     for (size_t i = 0; i < parts.size() && i < 6; ++i) std::printf(" %s %.2f", parts[i].first.c_str(), parts[i].second);
     std::printf("\n");
-    for (ReplayTarget* t : targets) {
-      t->activate();
-      t->prepare(s);
-      playScene(*t, s, nullptr);  // warm-up: uploads, glyphs, a full canvas
-    }
-    Timing timing[2];
-    for (int r = 0; r < rounds; ++r) {
-      // Interleaved, and each goes first in turn.
-      for (int k = 0; k < 2; ++k) {
-        const int i = (r + k) % 2;
-        if (only.empty() || only == targets[i]->name()) playScene(*targets[i], s, &timing[i]);
-      }
-    }
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds, only);
     report.add(p + "_game_draw_calls", game.lastFrameStats().drawCalls, "calls/frame");
     report.add(p + "_game_fps", timing[0].fps(), "fps");
     report.add(p + "_game_cpu", timing[0].cpuPerFrame(), "ms/frame");
     report.add(p + "_sdl_fps", timing[1].fps(), "fps");
     report.add(p + "_sdl_cpu", timing[1].cpuPerFrame(), "ms/frame");
-    const double ratio = timing[1].fps() > 0 ? timing[0].fps() / timing[1].fps() : 0;
-    report.add(p + "_speedup", ratio, "x");
-    minFps = std::min(minFps, timing[0].fps());
-    minRatio = std::min(minRatio, ratio);
+    const double speedup = ratio(timing[Game], timing[Sdl]);
+    report.add(p + "_speedup", speedup, "x");
+    report.add(p + "_cpu_fps", timing[Cpu].fps(), "fps");
+    report.add(p + "_cpu_cpu", timing[Cpu].cpuPerFrame(), "ms/frame");
+    report.add(p + "_cpu_vs_game", ratio(timing[Cpu], timing[Game]), "x");
+    report.add(p + "_cpu_vs_sdl", ratio(timing[Cpu], timing[Sdl]), "x");
+    minFps = std::min(minFps, timing[Game].fps());
+    minRatio = std::min(minRatio, speedup);
+    minCpuFps = std::min(minCpuFps, timing[Cpu].fps());
+    minCpuVsGame = std::min(minCpuVsGame, ratio(timing[Cpu], timing[Game]));
+    minCpuVsSdl = std::min(minCpuVsSdl, ratio(timing[Cpu], timing[Sdl]));
     if (!screens.empty()) {
       const std::string a = screens + "/" + s.name + "-game.bmp", b = screens + "/" + s.name + "-sdl.bmp";
+      const std::string c = screens + "/" + s.name + "-cpu.bmp";
       game.activate();
       game.screenshot(a);
       sdl->screenshot(b);
+      cpu.screenshot(c);
       report.add(p + "_game_vs_sdl_diff", meanDifference(a, b), "/255");
+      const double cpuDiff = meanDifference(a, c);
+      report.add(p + "_cpu_vs_game_diff", cpuDiff, "/255");
+      maxCpuDiff = std::max(maxCpuDiff, cpuDiff);
     }
   }
   if (split) {
@@ -361,12 +379,16 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   }
   report.add("render_slowest_scene_game_fps", minFps, "fps");
   report.add("render_smallest_speedup", minRatio, "x");
+  report.add("render_slowest_scene_cpu_fps", minCpuFps, "fps");
+  report.add("render_smallest_cpu_vs_game", minCpuVsGame, "x");
+  report.add("render_smallest_cpu_vs_sdl", minCpuVsSdl, "x");
+  if (!screens.empty()) report.add("render_largest_cpu_vs_game_diff", maxCpuDiff, "/255");
 
   // The machine's ceiling: full-screen additive quads, and the present on its own.
   const int fillFrames = 40;
   // Textured (the glow image) and plain: what a texture fetch costs per pixel. Pixels per second
   // of drawing, the present's own time (measured first) taken out.
-  double presentMs[2] = {0, 0};
+  double presentMs[3] = {0, 0, 0};
   for (int quads : {0, 8, -8}) {
     Scene s = fillScene(dataDir, std::abs(quads), fillFrames);
     if (quads < 0)
@@ -377,10 +399,9 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
           op.w = 1040, op.h = 784;
           op.scaleX = op.scaleY = 1;
         }
-    Timing timing[2];
-    timeInterleaved(targets, s, rounds, timing);
-    for (int i = 0; i < 2; ++i) {
-      const std::string who = i == 0 ? "game" : "sdl";
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
+    for (int i = 0; i < 3; ++i) {
+      const std::string who = targets[i]->name();
       if (quads == 0) {
         presentMs[i] = 1000.0 / timing[i].fps();
         report.add("render_present_only_" + who, presentMs[i], "ms/frame");
@@ -394,18 +415,51 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   // made of, so the speed-up one can hope for there.
   for (float size : {16.0f, 32.0f, 64.0f}) {
     Scene s = spriteFieldScene(dataDir, size, fillFrames);
-    Timing timing[2];
-    timeInterleaved(targets, s, rounds, timing);
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
     const std::string name = "render_fill_sprites" + std::to_string(static_cast<int>(size));
-    const double gameRate = drawingRate(kSpriteFieldMpix, timing[0], presentMs[0]);
-    const double sdlRate = drawingRate(kSpriteFieldMpix, timing[1], presentMs[1]);
+    const double gameRate = drawingRate(kSpriteFieldMpix, timing[Game], presentMs[Game]);
+    const double sdlRate = drawingRate(kSpriteFieldMpix, timing[Sdl], presentMs[Sdl]);
+    const double cpuRate = drawingRate(kSpriteFieldMpix, timing[Cpu], presentMs[Cpu]);
     report.add(name + "_game", gameRate, "Mpix/s");
     report.add(name + "_sdl", sdlRate, "Mpix/s");
+    report.add(name + "_cpu", cpuRate, "Mpix/s");
     report.add(name + "_speedup", gameRate / sdlRate, "x");
+    report.add(name + "_cpu_vs_game", cpuRate / gameRate, "x");
   }
   // The reference goes first, and the game's context is current again when its renderer goes.
   sdl.reset();
   game.activate();
+  return report.writeJson(json) ? 0 : 1;
+}
+
+// The CPU renderer alone, in memory: every scene through every kernel build this processor runs,
+// with one band and with one per core, interleaved.
+int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const std::string& json) {
+  Report report;
+  std::vector<Scene> scenes = recordHeavyScenes(dataDirectory(), frames);
+  std::vector<std::unique_ptr<CpuRendererTarget>> owned;
+  std::vector<ReplayTarget*> targets;
+  std::vector<std::string> labels;
+  const int cores = CpuRendererTarget(8, 8).cpuGraphics().bands();
+  // ZENTARA_CPU_KERNELS: that build only (for profiling).
+  std::vector<const RasterKernels*> builds = runnableRasterKernels();
+  if (const char* forced = std::getenv("ZENTARA_CPU_KERNELS")) builds = {rasterKernelsNamed(forced)};
+  for (const RasterKernels* k : builds)
+    for (int bands : {1, cores}) {
+      if (bands == 1 && cores == 1 && !labels.empty() && labels.back().starts_with(k->name)) continue;
+      owned.push_back(std::make_unique<CpuRendererTarget>(1024, 768, bands));
+      owned.back()->cpuGraphics().setKernels(*k);
+      targets.push_back(owned.back().get());
+      labels.push_back(std::string(k->name) + "_" + std::to_string(bands) + "band");
+    }
+  for (const Scene& s : scenes) {
+    if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      report.add("render_" + s.name + "_cpu_" + labels[i] + "_ms", 1000 / timing[i].fps(), "ms/frame");
+      report.add("render_" + s.name + "_cpu_" + labels[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
+    }
+  }
   return report.writeJson(json) ? 0 : 1;
 }
 
@@ -534,7 +588,7 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool sweep = false, steps = false, split = false, glowPaths = false;
+  bool sweep = false, steps = false, split = false, glowPaths = false, cpuKernels = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -548,6 +602,7 @@ int main(int argc, char** argv) {
     else if (a == "--startup-steps") steps = true;
     else if (a == "--split") split = true;
     else if (a == "--glow-paths") glowPaths = true;
+    else if (a == "--cpu-kernels") cpuKernels = true;
     else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
@@ -562,5 +617,6 @@ int main(int argc, char** argv) {
   }
   unsetenv("ZENTARA_SCORE_SERVER");
   if (steps) return startupStepsMain(json);
+  if (cpuKernels) return cpuKernelsMain(frames, rounds, sceneFilter, json);
   return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
 }

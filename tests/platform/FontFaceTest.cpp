@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 
 namespace zen {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sdl/ImageFiles.h"
+#include "platform/ImageFiles.h"
 
 namespace zen {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/BmpFile.h"
-#include "platform/sdl/ImageFiles.h"
+#include "platform/ImageFiles.h"
 
 namespace zen {
 namespace {

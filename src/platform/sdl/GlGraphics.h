@@ -21,7 +21,7 @@
 #include "platform/Graphics.h"
 #include "platform/RadialGlow.h"
 #include "platform/sdl/AtlasPacker.h"
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 #include "platform/sdl/GameWindow.h"
 
 namespace zen {

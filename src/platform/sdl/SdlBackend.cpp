@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlDetection.h"
 #include "platform/sdl/KeyMap.h"

@@ -1,6 +1,8 @@
 #include "platform/sdl/WindowRenderer.h"
 
+#include "platform/cpu/CpuGraphics.h"
 #include "platform/sdl/GlGraphics.h"
+#include "platform/sdl/SdlCanvasTarget.h"
 
 namespace zen {
 namespace {
@@ -19,6 +21,21 @@ class GlWindowRenderer : public WindowRenderer {
   std::unique_ptr<GlGraphics> g_;
 };
 
+class CpuWindowRenderer : public WindowRenderer {
+ public:
+  explicit CpuWindowRenderer(std::unique_ptr<SdlCanvasTarget> target) : target_(std::move(target)), g_(*target_) {}
+  Graphics& graphics() override { return g_; }
+  void windowToCanvas(int wx, int wy, int* cx, int* cy) const override {
+    target_->window().windowToCanvas(wx, wy, cx, cy);
+  }
+  // The window surface has no vsync to wait for; the frame is drawn while it waits.
+  void frameWaitsForSlot() override { g_.drawPending(); }
+
+ private:
+  std::unique_ptr<SdlCanvasTarget> target_;
+  CpuGraphics g_;
+};
+
 }  // namespace
 
 std::unique_ptr<WindowRenderer> makeWindowRenderer(RendererChoice renderer) {
@@ -26,7 +43,8 @@ std::unique_ptr<WindowRenderer> makeWindowRenderer(RendererChoice renderer) {
     auto g = GlGraphics::create();
     return g ? std::make_unique<GlWindowRenderer>(std::move(g)) : nullptr;
   }
-  return nullptr;
+  auto target = SdlCanvasTarget::create();
+  return target ? std::make_unique<CpuWindowRenderer>(std::move(target)) : nullptr;
 }
 
 }  // namespace zen

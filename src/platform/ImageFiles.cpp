@@ -1,4 +1,4 @@
-#include "platform/sdl/ImageFiles.h"
+#include "platform/ImageFiles.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/sdl/FontFace.h"
+#include "platform/FontFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,0 +1,123 @@
+#pragma once
+// The drawing layer on the CPU, for machines whose OpenGL is a software rasteriser and for
+// pictures without a display. It draws what GlGraphics draws, pixel for pixel as near as it
+// can: the same texel centres, premultiplied blending, oval edges and computed glows.
+//
+// Drawing calls are recorded; present() executes the frame's commands, each thread drawing
+// every command clipped to its own band of rows, then shows the canvas through the target.
+// The kernels are built per instruction set and chosen at run time (RasterKernels.h).
+//
+// Faster than a general rasteriser on this draw model because: rows are walked over the exact
+// span of each rotated quad; a texel block table gives the four texels a pixel filters in one
+// 16-byte load; weights are 8-bit, so channel arithmetic stays in 16-bit lanes.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/FontFace.h"
+#include "platform/Graphics.h"
+#include "platform/RadialGlow.h"
+#include "platform/cpu/BandPool.h"
+#include "platform/cpu/CanvasTarget.h"
+#include "platform/cpu/RasterCommand.h"
+
+namespace zen {
+
+struct RgbaImage;
+
+class CpuGraphics : public Graphics {
+ public:
+  // bands: threads drawing at present (each a band of rows); 0 means one per core.
+  explicit CpuGraphics(CanvasTarget& target, int bands = 0);
+  ~CpuGraphics() override;
+
+  bool openDisplay(int width, int height, int depth) override;
+  void closeDisplay() override;
+  void setTitle(std::string_view title) override { target_.setTitle(title); }
+  std::vector<DisplayModeInfo> displayModes() override { return target_.displayModes(); }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  ImageHandle loadImage(const std::string& path) override;
+  int imageWidth(ImageHandle image) const override;
+  int imageHeight(ImageHandle image) const override;
+  ImageHandle grabScreen() override;
+  void freeImage(ImageHandle image) override;
+
+  void drawImage(ImageHandle image, float x, float y) override;
+  void fillRect(float x, float y, float w, float h) override;
+  void fillOval(float x, float y, float w, float h) override;
+
+  FontHandle loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) override;
+  void setFont(FontHandle font) override { font_ = font; }
+  FontHandle currentFont() const override { return font_; }
+  void drawText(std::string_view text, float x, float y) override;
+  int textWidth(std::string_view text) const override;
+  int textHeight(std::string_view text) const override;
+
+  void present() override;
+  void clear() override;
+  bool saveScreenshot(const std::string& path) override;
+  RenderStats lastFrameStats() const override { return lastStats_; }
+
+  // --- for back ends, tests and benchmarks ---
+  bool isOpen() const { return open_; }
+  CanvasTarget& target() { return target_; }
+  // Draws what has been recorded so far, without showing it.
+  void drawPending();
+  // The canvas, RGBA top row first, after drawing what is pending.
+  bool readCanvas(RgbaImage* out);
+  // The kernels in use (the best this processor runs unless changed).
+  void setKernels(const RasterKernels& kernels) { kernels_ = &kernels; }
+  const RasterKernels& kernels() const { return *kernels_; }
+  int bands() const { return pool_.bands(); }
+
+ private:
+  struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> blocks;
+    TexelBlocks view;
+    bool live = false;
+    bool glow = false;  // drawn from the fitted profile when added
+    RadialGlowProfile profile;
+  };
+  struct Glyph {
+    int left = 0, top = 0, advance = 0;
+    std::unique_ptr<Image> image;  // none for blank glyphs
+  };
+  struct Font {
+    std::unique_ptr<FontFace> face;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+  };
+  // A quad as GL's renderer builds it: pivot, corner offset from it, size, rotation.
+  struct Quad {
+    float px, py, ox, oy, w, h, cs, sn;
+  };
+
+  static std::unique_ptr<Image> makeImage(int width, int height, const std::vector<uint32_t>& texels, bool transparentEdge);
+  const Image* liveImage(ImageHandle image) const;
+  const Glyph& glyph(Font& font, uint32_t codepoint);
+  // The draw state's alpha, or false when the state would leave nothing on the canvas.
+  bool visibleAlpha(float* alpha) const;
+  void rotationOf(float degrees, float* cs, float* sn);
+  // Records q as a command of this kind with the state's colour; false when off the canvas.
+  bool record(RasterKind kind, const Quad& q, float alpha, RasterCommand* command);
+  void drawBand(int band);
+
+  CanvasTarget& target_;
+  BandPool pool_;
+  const RasterKernels* kernels_;
+  bool open_ = false;
+  int width_ = 0, height_ = 0;
+
+  std::vector<std::unique_ptr<Image>> images_;
+  std::vector<Font> fonts_;
+  FontHandle font_ = -1;
+
+  std::vector<RasterCommand> commands_;
+  float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
+  RenderStats frameStats_, lastStats_;
+};
+
+}  // namespace zen
