@@ -17,8 +17,8 @@ std::unique_ptr<Backend> makeBackend(const CommandLine& cl) {
 #ifdef ZENTARA_HAS_SDL
   if (!cl.headless) return makeSdlBackend(renderer);
 #endif
-  (void)renderer;
-  return makeHeadlessBackend();
+  // Without a display there is no GL: the CPU renderer draws when a picture is wanted.
+  return makeHeadlessBackend(!cl.automation.screenshotPath.empty() || renderer == RendererChoice::Cpu);
 }
 
 }  // namespace zen
