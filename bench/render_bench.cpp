@@ -465,11 +465,16 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
 
 // Start-up as the game does it, the title for a while, then the ten demonstration waves, all in
 // a real window with sound: the peak resident memory of all that.
+// The renderer is ZENTARA_RENDERER's (OpenGL when unset); the CPU renderer's figures end in _cpu.
 int sweepMain(int framesPerWave, const std::string& json) {
   Report report;
   const std::string dataDir = dataDirectory();
-  std::unique_ptr<Backend> backend = makeSdlBackend();
+  std::string warning;
+  const char* chosen = std::getenv("ZENTARA_RENDERER");
+  std::unique_ptr<Backend> backend =
+      makeSdlBackend(resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
   if (!backend) return 1;
+  const std::string suffix = dynamic_cast<GlGraphics*>(&backend->graphics()) ? "" : "_cpu";
   Input input;
   FramePump pump(*backend, input);
   GameContext ctx(*backend, input, pump);
@@ -484,11 +489,11 @@ int sweepMain(int framesPerWave, const std::string& json) {
   loadImagesAndSounds(ctx, dataDir);
   if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
   ctx.turboMode = 1;
-  report.add("sweep_rss_after_loading", peakRssMb(), "MB");
+  report.add("sweep_rss_after_loading" + suffix, peakRssMb(), "MB");
   {
     TitleScreen title(ctx);
     for (int f = 0; f < 200; ++f) title.frame();
-    report.add("sweep_rss_after_title", peakRssMb(), "MB");
+    report.add("sweep_rss_after_title" + suffix, peakRssMb(), "MB");
     auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
@@ -499,7 +504,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
       demo->endPlay();
     }
   }
-  report.add("sweep_peak_rss", peakRssMb(), "MB");
+  report.add("sweep_peak_rss" + suffix, peakRssMb(), "MB");
   return report.writeJson(json) ? 0 : 1;
 }
 
@@ -610,7 +615,7 @@ int main(int argc, char** argv) {
       return d < 0 ? 1 : 0;
     } else {
       std::fprintf(stderr, "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
-                           "       zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
+                           "       [ZENTARA_RENDERER=cpu] zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
                            "       zentara_bench_render --compare A.bmp B.bmp\n");
       return 2;
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,7 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
 std::string probeGlRendererInChild(int timeoutMs) {
   int fds[2];
   if (pipe(fds) != 0) return {};
+  std::fflush(nullptr);  // nothing buffered may be written twice
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
