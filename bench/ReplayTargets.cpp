@@ -99,8 +99,9 @@ class MemoryCanvas : public CanvasTarget {
 
 }  // namespace
 
-CpuRendererParts::CpuRendererParts(int width, int height, int bands)
-    : canvas(std::make_unique<MemoryCanvas>()), graphics(std::make_unique<CpuGraphics>(*canvas, bands)) {
+CpuRendererParts::CpuRendererParts(int width, int height, int bands, std::unique_ptr<CanvasTarget> shownOn)
+    : canvas(shownOn ? std::move(shownOn) : std::make_unique<MemoryCanvas>()),
+      graphics(std::make_unique<CpuGraphics>(*canvas, bands)) {
   graphics->openDisplay(width, height, 0);
 }
 

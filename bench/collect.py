@@ -14,6 +14,8 @@ import sys
 # name: (figure, comparison, target, unit)
 GOALS = {
     "heavy_scene_fps": ("render_slowest_scene_game_fps", ">=", 60, "fps"),
+    "heavy_scene_fps_cpu_renderer_window": ("render_slowest_scene_cpu_window_fps", ">=", 120, "fps"),
+    "busy_cores_at_60hz_cpu_renderer": ("render_busiest_scene_cpu_cores_at_60hz", "<", 1, "cores"),
     "speedup_over_sdl_renderer": ("render_smallest_speedup", ">=", 3, "x"),
     "slowest_wave_simulation": ("sim_slowest_wave_median", "<", 250, "us/frame"),
     "startup_to_title": ("startup_to_title_median_gl", "<", 350, "ms"),
