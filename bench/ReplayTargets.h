@@ -64,7 +64,7 @@ class GameRendererTarget : public GraphicsReplay {
 // The canvas (plain memory unless another is given) and the CPU renderer on it, made before the
 // replay refers to them.
 struct CpuRendererParts {
-  CpuRendererParts(int width, int height, int bands, std::unique_ptr<CanvasTarget> shownOn);
+  CpuRendererParts(int width, int height, int threads, std::unique_ptr<CanvasTarget> shownOn);
   std::unique_ptr<CanvasTarget> canvas;
   std::unique_ptr<CpuGraphics> graphics;
 };
@@ -73,9 +73,9 @@ struct CpuRendererParts {
 // frames where it is given.
 class CpuRendererTarget : private CpuRendererParts, public GraphicsReplay {
  public:
-  // bands 0: one per core. shownOn: where frames are shown (e.g. a window); plain memory if null.
-  CpuRendererTarget(int width, int height, int bands = 0, std::unique_ptr<CanvasTarget> shownOn = nullptr)
-      : CpuRendererParts(width, height, bands, std::move(shownOn)), GraphicsReplay(*graphics) {}
+  // threads 0: one per core. shownOn: where frames are shown (e.g. a window); plain memory if null.
+  CpuRendererTarget(int width, int height, int threads = 0, std::unique_ptr<CanvasTarget> shownOn = nullptr)
+      : CpuRendererParts(width, height, threads, std::move(shownOn)), GraphicsReplay(*graphics) {}
   const char* name() const override { return "cpu"; }
   CpuGraphics& cpuGraphics() { return *graphics; }
 };

@@ -22,6 +22,11 @@ GOALS = {
     "startup_to_title_cpu_renderer": ("startup_to_title_median_cpu", "<", 150, "ms"),
     "peak_rss": ("peak_rss", "<", 120, "MB"),
     "peak_rss_cpu_renderer": ("peak_rss_cpu", "<", 50, "MB"),
+    # The CPU renderer's drawing (into memory) against the GL renderer and SDL_Renderer on the
+    # same streams, and its pictures against GL's.
+    "cpu_renderer_over_gl": ("render_smallest_cpu_vs_game", ">=", 3, "x"),
+    "cpu_renderer_over_sdl_renderer": ("render_smallest_cpu_vs_sdl", ">=", 3, "x"),
+    "cpu_renderer_picture": ("render_largest_cpu_vs_game_diff", "<", 2, "/255"),
 }
 
 

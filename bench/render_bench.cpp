@@ -12,7 +12,7 @@
 //                                                    their texture and computed in the shader, in
 //                                                    turn: speed and the difference of the pictures
 //   zentara_bench_render --cpu-kernels [--json FILE] the CPU renderer alone, no window: each scene
-//                                                    through every kernel build and 1 or 2 bands
+//                                                    through every kernel build, 1 thread and 1 per core
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
 //   zentara_bench_render --compare A.bmp B.bmp       mean difference of two pictures, in 1/255
 //   zentara_bench_render --startup-steps [--json FILE] where start-up time goes, step by step
@@ -253,7 +253,7 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   }
   std::printf("# reference renderer: SDL_Renderer %s\n", sdl->driverName().c_str());
   CpuRendererTarget cpu(1024, 768);
-  std::printf("# CPU renderer: %s kernels, %d bands\n", cpu.cpuGraphics().kernels().name, cpu.cpuGraphics().bands());
+  std::printf("# CPU renderer: %s kernels, %d threads\n", cpu.cpuGraphics().kernels().name, cpu.cpuGraphics().threads());
   const std::vector<ReplayTarget*> targets = {&game, sdl.get(), &cpu};
   enum { Game, Sdl, Cpu };
 
@@ -434,24 +434,24 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
 }
 
 // The CPU renderer alone, in memory: every scene through every kernel build this processor runs,
-// with one band and with one per core, interleaved.
+// with one thread and with one per core, interleaved.
 int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const std::string& json) {
   Report report;
   std::vector<Scene> scenes = recordHeavyScenes(dataDirectory(), frames);
   std::vector<std::unique_ptr<CpuRendererTarget>> owned;
   std::vector<ReplayTarget*> targets;
   std::vector<std::string> labels;
-  const int cores = CpuRendererTarget(8, 8).cpuGraphics().bands();
+  const int cores = CpuRendererTarget(8, 8).cpuGraphics().threads();
   // ZENTARA_CPU_KERNELS: that build only (for profiling).
   std::vector<const RasterKernels*> builds = runnableRasterKernels();
   if (const char* forced = std::getenv("ZENTARA_CPU_KERNELS")) builds = {rasterKernelsNamed(forced)};
   for (const RasterKernels* k : builds)
-    for (int bands : {1, cores}) {
-      if (bands == 1 && cores == 1 && !labels.empty() && labels.back().starts_with(k->name)) continue;
-      owned.push_back(std::make_unique<CpuRendererTarget>(1024, 768, bands));
+    for (int threads : {1, cores}) {
+      if (threads == 1 && cores == 1 && !labels.empty() && labels.back().starts_with(k->name)) continue;
+      owned.push_back(std::make_unique<CpuRendererTarget>(1024, 768, threads));
       owned.back()->cpuGraphics().setKernels(*k);
       targets.push_back(owned.back().get());
-      labels.push_back(std::string(k->name) + "_" + std::to_string(bands) + "band");
+      labels.push_back(std::string(k->name) + "_" + std::to_string(threads) + "thread");
     }
   for (const Scene& s : scenes) {
     if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
@@ -459,6 +459,17 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
     for (size_t i = 0; i < targets.size(); ++i) {
       report.add("render_" + s.name + "_cpu_" + labels[i] + "_ms", 1000 / timing[i].fps(), "ms/frame");
       report.add("render_" + s.name + "_cpu_" + labels[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
+    }
+  }
+  // The sprite fields: megapixels per second of wall time, and per second of the process's CPU
+  // time (the figure that holds on a busy machine; with one thread, per core).
+  for (float size : {16.0f, 32.0f, 64.0f}) {
+    const Scene s = spriteFieldScene(dataDirectory(), size, 20);
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
+    const std::string name = "render_fill_sprites" + std::to_string(static_cast<int>(size)) + "_cpu_";
+    for (size_t i = 0; i < targets.size(); ++i) {
+      report.add(name + labels[i], kSpriteFieldMpix * timing[i].fps(), "Mpix/s");
+      report.add(name + labels[i] + "_per_cpu_second", kSpriteFieldMpix * 1000 / timing[i].cpuPerFrame(), "Mpix/s");
     }
   }
   return report.writeJson(json) ? 0 : 1;

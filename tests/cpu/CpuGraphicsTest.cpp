@@ -97,8 +97,8 @@ class CpuRenderer : public ::testing::Test {
   }
 
   // A renderer on a fresh canvas painted with the background.
-  std::unique_ptr<CpuGraphics> renderer(const RasterKernels& kernels, int bands = 1) {
-    auto g = std::make_unique<CpuGraphics>(canvas_, bands);
+  std::unique_ptr<CpuGraphics> renderer(const RasterKernels& kernels, int threads = 1) {
+    auto g = std::make_unique<CpuGraphics>(canvas_, threads);
     g->setKernels(kernels);
     EXPECT_TRUE(g->openDisplay(kWidth, kHeight, 0));
     canvas_.shows = 0;
@@ -324,10 +324,11 @@ TEST_F(CpuRenderer, BandsDrawTheSamePictureAsOne) {
   const std::string sprite = writeBmp("sprite.bmp", patternImage(20, 14));
   const std::string glow = writeBmp("glow.bmp", glowImage(32));
   RgbaImage one;
-  for (int bands : {1, 2, 3, 7}) {
-    SCOPED_TRACE(bands);
-    auto g = renderer(bestRasterKernels(), bands);
-    EXPECT_EQ(g->bands(), bands);
+  for (int threads : {1, 2, 3, 7}) {
+    SCOPED_TRACE(threads);
+    auto g = renderer(bestRasterKernels(), threads);
+    EXPECT_EQ(g->threads(), threads);
+    EXPECT_EQ(g->bands() == 1, threads == 1);
     const ImageHandle s = g->loadImage(sprite), gl = g->loadImage(glow);
     for (int frame = 0; frame < 3; ++frame) {
       drawBusyFrame(*g, s, gl);
@@ -336,7 +337,7 @@ TEST_F(CpuRenderer, BandsDrawTheSamePictureAsOne) {
     EXPECT_EQ(canvas_.shows, 3);
     RgbaImage got;
     ASSERT_TRUE(g->readCanvas(&got));
-    if (bands == 1)
+    if (threads == 1)
       one = got;
     else
       EXPECT_TRUE(got.pixels == one.pixels);
@@ -383,6 +384,21 @@ TEST_F(CpuRenderer, NothingIsDrawnWithoutADisplayOrAnImage) {
   EXPECT_FALSE(g.readCanvas(&im));
   EXPECT_EQ(g.loadImage((dir_ / "missing.bmp").string()), kNoImage);
   EXPECT_FALSE(g.openDisplay(0, 10, 0));
+}
+
+TEST(RasterKernelChoice, TheEnvironmentCanForceAnyRunnableBuild) {
+  const auto builds = runnableRasterKernels();
+  ASSERT_FALSE(builds.empty());
+  for (const RasterKernels* k : builds) {
+    EXPECT_EQ(rasterKernelsNamed(k->name), k);
+    ::setenv("ZENTARA_CPU_KERNELS", k->name, 1);
+    EXPECT_EQ(&bestRasterKernels(), k);
+  }
+  ::setenv("ZENTARA_CPU_KERNELS", "no-such-build", 1);
+  EXPECT_EQ(&bestRasterKernels(), builds.front());
+  EXPECT_EQ(rasterKernelsNamed("no-such-build"), nullptr);
+  ::unsetenv("ZENTARA_CPU_KERNELS");
+  EXPECT_EQ(&bestRasterKernels(), builds.front());
 }
 
 }  // namespace

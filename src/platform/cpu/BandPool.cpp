@@ -2,8 +2,8 @@
 
 namespace zen {
 
-BandPool::BandPool(int bands) {
-  for (int band = 1; band < bands; ++band) workers_.emplace_back([this, band] { workerLoop(band); });
+BandPool::BandPool(int threads) {
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
 BandPool::~BandPool() {
@@ -15,36 +15,50 @@ BandPool::~BandPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void BandPool::run(const std::function<void(int)>& work) {
+void BandPool::run(int bands, const std::function<void(int)>& work) {
   if (workers_.empty()) {
-    work(0);
+    for (int band = 0; band < bands; ++band) work(band);
     return;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     work_ = &work;
-    unfinished_ = static_cast<int>(workers_.size());
+    bands_ = bands;
+    finished_ = 0;
+    next_.store(0, std::memory_order_relaxed);
     ++generation_;
   }
   wake_.notify_all();
-  work(0);
+  drain(work);
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return unfinished_ == 0; });
+  done_.wait(lock, [this] { return finished_ == bands_ && busyWorkers_ == 0; });
   work_ = nullptr;
 }
 
-void BandPool::workerLoop(int band) {
+void BandPool::drain(const std::function<void(int)>& work) {
+  for (;;) {
+    const int band = next_.fetch_add(1, std::memory_order_relaxed);
+    if (band >= bands_) return;
+    work(band);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++finished_ == bands_) done_.notify_one();
+  }
+}
+
+void BandPool::workerLoop() {
   unsigned seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
     if (stopping_) return;
     seen = generation_;
+    if (!work_) continue;  // woke after that run was over
     const std::function<void(int)>* work = work_;
+    ++busyWorkers_;
     lock.unlock();
-    (*work)(band);
+    drain(*work);
     lock.lock();
-    if (--unfinished_ == 0) done_.notify_one();
+    if (--busyWorkers_ == 0) done_.notify_one();
   }
 }
 

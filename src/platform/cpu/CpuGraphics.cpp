@@ -17,7 +17,12 @@ namespace {
 // edges out; larger ones get textures of their own, whose edges repeat (see GlGraphics).
 bool packedWithClearBorder(int width, int height) { return width <= 512 && height <= 510; }
 
-int bandsFor(int requested) {
+// Bands per drawing thread: small enough that a thread the system is slow to wake leaves
+// little for the others to wait on, few enough that walking the commands once per band stays
+// cheap.
+constexpr int kBandsPerThread = 4;
+
+int threadsFor(int requested) {
   if (requested > 0) return requested;
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 16u));
@@ -62,8 +67,8 @@ bool visible(float px, float py, float ox, float oy, float w, float h, float cs,
 
 }  // namespace
 
-CpuGraphics::CpuGraphics(CanvasTarget& target, int bands)
-    : target_(target), pool_(bandsFor(bands)), kernels_(&bestRasterKernels()) {}
+CpuGraphics::CpuGraphics(CanvasTarget& target, int threads)
+    : target_(target), pool_(threadsFor(threads)), kernels_(&bestRasterKernels()) {}
 
 CpuGraphics::~CpuGraphics() = default;
 
@@ -295,8 +300,12 @@ int CpuGraphics::textHeight(std::string_view) const {
 
 // --- frames ---
 
+int CpuGraphics::bands() const {
+  return pool_.threads() == 1 ? 1 : std::max(1, std::min(height_, pool_.threads() * kBandsPerThread));
+}
+
 void CpuGraphics::drawBand(int band) {
-  const int n = pool_.bands();
+  const int n = bands();
   CanvasBand b;
   b.pixels = target_.pixels();
   b.stride = target_.stride();
@@ -308,7 +317,7 @@ void CpuGraphics::drawBand(int band) {
 
 void CpuGraphics::drawPending() {
   if (commands_.empty()) return;
-  if (open_) pool_.run([this](int band) { drawBand(band); });
+  if (open_) pool_.run(bands(), [this](int band) { drawBand(band); });
   commands_.clear();
 }
 

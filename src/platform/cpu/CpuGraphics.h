@@ -3,8 +3,8 @@
 // pictures without a display. It draws what GlGraphics draws, pixel for pixel as near as it
 // can: the same texel centres, premultiplied blending, oval edges and computed glows.
 //
-// Drawing calls are recorded; present() executes the frame's commands, each thread drawing
-// every command clipped to its own band of rows, then shows the canvas through the target.
+// Drawing calls are recorded; present() executes the frame's commands, threads drawing every
+// command clipped to a band of rows at a time, then shows the canvas through the target.
 // The kernels are built per instruction set and chosen at run time (RasterKernels.h).
 //
 // Faster than a general rasteriser on this draw model because: rows are walked over the exact
@@ -28,8 +28,8 @@ struct RgbaImage;
 
 class CpuGraphics : public Graphics {
  public:
-  // bands: threads drawing at present (each a band of rows); 0 means one per core.
-  explicit CpuGraphics(CanvasTarget& target, int bands = 0);
+  // threads: how many draw at present (the caller and workers); 0 means one per core.
+  explicit CpuGraphics(CanvasTarget& target, int threads = 0);
   ~CpuGraphics() override;
 
   bool openDisplay(int width, int height, int depth) override;
@@ -71,7 +71,9 @@ class CpuGraphics : public Graphics {
   // The kernels in use (the best this processor runs unless changed).
   void setKernels(const RasterKernels& kernels) { kernels_ = &kernels; }
   const RasterKernels& kernels() const { return *kernels_; }
-  int bands() const { return pool_.bands(); }
+  int threads() const { return pool_.threads(); }
+  // The bands of rows the canvas is drawn in, a few per thread.
+  int bands() const;
 
  private:
   struct Image {
