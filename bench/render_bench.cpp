@@ -475,6 +475,13 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
   return report.writeJson(json) ? 0 : 1;
 }
 
+// The game's back end with ZENTARA_RENDERER's renderer (OpenGL when unset).
+std::unique_ptr<Backend> makeChosenBackend() {
+  std::string warning;
+  const char* chosen = std::getenv("ZENTARA_RENDERER");
+  return makeSdlBackend(resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
+}
+
 // The CPU renderer showing each heavy scene in a real window (SDL's window surface, as the game
 // in CPU mode does) against drawing it into memory, interleaved. Its process CPU time per frame,
 // times 60, is how many cores the scene keeps busy when played at 60 Hz.
@@ -506,14 +513,11 @@ int cpuWindowMain(int frames, int rounds, const std::string& sceneFilter, const 
 
 // Start-up as the game does it, the title for a while, then the ten demonstration waves, all in
 // a real window with sound: the peak resident memory of all that.
-// The renderer is ZENTARA_RENDERER's (OpenGL when unset); the CPU renderer's figures end in _cpu.
+// The CPU renderer's figures end in _cpu.
 int sweepMain(int framesPerWave, const std::string& json) {
   Report report;
   const std::string dataDir = dataDirectory();
-  std::string warning;
-  const char* chosen = std::getenv("ZENTARA_RENDERER");
-  std::unique_ptr<Backend> backend =
-      makeSdlBackend(resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
+  std::unique_ptr<Backend> backend = makeChosenBackend();
   if (!backend) return 1;
   const std::string suffix = dynamic_cast<GlGraphics*>(&backend->graphics()) ? "" : "_cpu";
   Input input;
@@ -573,7 +577,7 @@ int startupStepsMain(const std::string& json) {
     t = Clock::now();
     cpu = processCpuMs();
   };
-  std::unique_ptr<Backend> backend = makeSdlBackend();
+  std::unique_ptr<Backend> backend = makeChosenBackend();
   if (!backend) return 1;
   step("backend");
   Input input;
