@@ -99,8 +99,9 @@ class MemoryCanvas : public CanvasTarget {
 
 }  // namespace
 
-CpuRendererParts::CpuRendererParts(int width, int height, int threads)
-    : canvas(std::make_unique<MemoryCanvas>()), graphics(std::make_unique<CpuGraphics>(*canvas, threads)) {
+CpuRendererParts::CpuRendererParts(int width, int height, int threads, std::unique_ptr<CanvasTarget> shownOn)
+    : canvas(shownOn ? std::move(shownOn) : std::make_unique<MemoryCanvas>()),
+      graphics(std::make_unique<CpuGraphics>(*canvas, threads)) {
   graphics->openDisplay(width, height, 0);
 }
 

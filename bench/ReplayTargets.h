@@ -61,19 +61,21 @@ class GameRendererTarget : public GraphicsReplay {
   SDL_GLContext context_ = nullptr;
 };
 
-// The canvas in plain memory and the CPU renderer on it, made before the replay refers to them.
+// The canvas (plain memory unless another is given) and the CPU renderer on it, made before the
+// replay refers to them.
 struct CpuRendererParts {
-  CpuRendererParts(int width, int height, int threads);
+  CpuRendererParts(int width, int height, int threads, std::unique_ptr<CanvasTarget> shownOn);
   std::unique_ptr<CanvasTarget> canvas;
   std::unique_ptr<CpuGraphics> graphics;
 };
 
-// The CPU renderer drawing into plain memory: its drawing alone, nothing shown.
+// The CPU renderer drawing into plain memory (its drawing alone, nothing shown), or showing its
+// frames where it is given.
 class CpuRendererTarget : private CpuRendererParts, public GraphicsReplay {
  public:
-  // threads 0: one per core.
-  CpuRendererTarget(int width, int height, int threads = 0)
-      : CpuRendererParts(width, height, threads), GraphicsReplay(*graphics) {}
+  // threads 0: one per core. shownOn: where frames are shown (e.g. a window); plain memory if null.
+  CpuRendererTarget(int width, int height, int threads = 0, std::unique_ptr<CanvasTarget> shownOn = nullptr)
+      : CpuRendererParts(width, height, threads, std::move(shownOn)), GraphicsReplay(*graphics) {}
   const char* name() const override { return "cpu"; }
   CpuGraphics& cpuGraphics() { return *graphics; }
 };

@@ -14,10 +14,14 @@ import sys
 # name: (figure, comparison, target, unit)
 GOALS = {
     "heavy_scene_fps": ("render_slowest_scene_game_fps", ">=", 60, "fps"),
+    "heavy_scene_fps_cpu_renderer_window": ("render_slowest_scene_cpu_window_fps", ">=", 120, "fps"),
+    "busy_cores_at_60hz_cpu_renderer": ("render_busiest_scene_cpu_cores_at_60hz", "<", 1, "cores"),
     "speedup_over_sdl_renderer": ("render_smallest_speedup", ">=", 3, "x"),
     "slowest_wave_simulation": ("sim_slowest_wave_median", "<", 250, "us/frame"),
-    "startup_to_title": ("startup_to_title_median", "<", 350, "ms"),
+    "startup_to_title": ("startup_to_title_median_gl", "<", 350, "ms"),
+    "startup_to_title_cpu_renderer": ("startup_to_title_median_cpu", "<", 150, "ms"),
     "peak_rss": ("peak_rss", "<", 120, "MB"),
+    "peak_rss_cpu_renderer": ("peak_rss_cpu", "<", 50, "MB"),
     # The CPU renderer's drawing (into memory) against the GL renderer and SDL_Renderer on the
     # same streams, and its pictures against GL's.
     "cpu_renderer_over_gl": ("render_smallest_cpu_vs_game", ">=", 3, "x"),
@@ -37,9 +41,11 @@ def main():
         if os.path.exists(p):
             with open(p) as f:
                 figures.update(json.load(f)["figures"])
-    rss = [figures[k]["value"] for k in ("sweep_peak_rss", "startup_title_peak_rss") if k in figures]
-    if rss:
-        figures["peak_rss"] = {"value": max(rss), "unit": "MB"}
+    for peak, parts in (("peak_rss", ("sweep_peak_rss", "startup_title_peak_rss_gl")),
+                        ("peak_rss_cpu", ("sweep_peak_rss_cpu", "startup_title_peak_rss_cpu"))):
+        rss = [figures[k]["value"] for k in parts if k in figures]
+        if rss:
+            figures[peak] = {"value": max(rss), "unit": "MB"}
     goals = {}
     for name, (figure, cmp, target, unit) in GOALS.items():
         value = figures.get(figure, {}).get("value")

@@ -38,6 +38,7 @@
 #include "platform/cpu/RasterKernels.h"
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlCanvasTarget.h"
 #include "shell/AssetLoader.h"
 #include "shell/TitleScreen.h"
 
@@ -474,13 +475,51 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
   return report.writeJson(json) ? 0 : 1;
 }
 
+// The game's back end with ZENTARA_RENDERER's renderer (OpenGL when unset).
+std::unique_ptr<Backend> makeChosenBackend() {
+  std::string warning;
+  const char* chosen = std::getenv("ZENTARA_RENDERER");
+  return makeSdlBackend(resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
+}
+
+// The CPU renderer showing each heavy scene in a real window (SDL's window surface, as the game
+// in CPU mode does) against drawing it into memory, interleaved. Its process CPU time per frame,
+// times 60, is how many cores the scene keeps busy when played at 60 Hz.
+int cpuWindowMain(int frames, int rounds, const std::string& sceneFilter, const std::string& json) {
+  Report report;
+  std::vector<Scene> scenes = recordHeavyScenes(dataDirectory(), frames);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+  auto window = SdlCanvasTarget::create();
+  if (!window) return 1;
+  CpuRendererTarget shown(1024, 768, 0, std::move(window));
+  CpuRendererTarget memory(1024, 768);
+  const std::vector<ReplayTarget*> targets = {&shown, &memory};
+  double slowest = 1e30, busiest = 0;
+  for (const Scene& s : scenes) {
+    if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
+    const std::vector<Timing> timing = timeInterleaved(targets, s, rounds);
+    const std::string p = "render_" + s.name + "_cpu_";
+    report.add(p + "window_fps", timing[0].fps(), "fps");
+    report.add(p + "memory_fps", timing[1].fps(), "fps");
+    report.add(p + "window_cpu", timing[0].cpuPerFrame(), "ms/frame");
+    report.add(p + "window_cores_at_60hz", timing[0].cpuPerFrame() * 60 / 1000, "cores");
+    slowest = std::min(slowest, timing[0].fps());
+    busiest = std::max(busiest, timing[0].cpuPerFrame() * 60 / 1000);
+  }
+  report.add("render_slowest_scene_cpu_window_fps", slowest, "fps");
+  report.add("render_busiest_scene_cpu_cores_at_60hz", busiest, "cores");
+  return report.writeJson(json) ? 0 : 1;
+}
+
 // Start-up as the game does it, the title for a while, then the ten demonstration waves, all in
 // a real window with sound: the peak resident memory of all that.
+// The CPU renderer's figures end in _cpu.
 int sweepMain(int framesPerWave, const std::string& json) {
   Report report;
   const std::string dataDir = dataDirectory();
-  std::unique_ptr<Backend> backend = makeSdlBackend();
+  std::unique_ptr<Backend> backend = makeChosenBackend();
   if (!backend) return 1;
+  const std::string suffix = dynamic_cast<GlGraphics*>(&backend->graphics()) ? "" : "_cpu";
   Input input;
   FramePump pump(*backend, input);
   GameContext ctx(*backend, input, pump);
@@ -495,11 +534,11 @@ int sweepMain(int framesPerWave, const std::string& json) {
   loadImagesAndSounds(ctx, dataDir);
   if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
   ctx.turboMode = 1;
-  report.add("sweep_rss_after_loading", peakRssMb(), "MB");
+  report.add("sweep_rss_after_loading" + suffix, peakRssMb(), "MB");
   {
     TitleScreen title(ctx);
     for (int f = 0; f < 200; ++f) title.frame();
-    report.add("sweep_rss_after_title", peakRssMb(), "MB");
+    report.add("sweep_rss_after_title" + suffix, peakRssMb(), "MB");
     auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
@@ -510,7 +549,7 @@ int sweepMain(int framesPerWave, const std::string& json) {
       demo->endPlay();
     }
   }
-  report.add("sweep_peak_rss", peakRssMb(), "MB");
+  report.add("sweep_peak_rss" + suffix, peakRssMb(), "MB");
   return report.writeJson(json) ? 0 : 1;
 }
 
@@ -538,7 +577,7 @@ int startupStepsMain(const std::string& json) {
     t = Clock::now();
     cpu = processCpuMs();
   };
-  std::unique_ptr<Backend> backend = makeSdlBackend();
+  std::unique_ptr<Backend> backend = makeChosenBackend();
   if (!backend) return 1;
   step("backend");
   Input input;
@@ -599,7 +638,7 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool sweep = false, steps = false, split = false, glowPaths = false, cpuKernels = false;
+  bool sweep = false, steps = false, split = false, glowPaths = false, cpuKernels = false, cpuWindow = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -614,6 +653,7 @@ int main(int argc, char** argv) {
     else if (a == "--split") split = true;
     else if (a == "--glow-paths") glowPaths = true;
     else if (a == "--cpu-kernels") cpuKernels = true;
+    else if (a == "--cpu-window") cpuWindow = true;
     else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
@@ -621,7 +661,8 @@ int main(int argc, char** argv) {
       return d < 0 ? 1 : 0;
     } else {
       std::fprintf(stderr, "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
-                           "       zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
+                           "       [ZENTARA_RENDERER=cpu] zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
+                           "       zentara_bench_render --cpu-window [--frames N] [--rounds R] [--json FILE]\n"
                            "       zentara_bench_render --compare A.bmp B.bmp\n");
       return 2;
     }
@@ -629,5 +670,6 @@ int main(int argc, char** argv) {
   unsetenv("ZENTARA_SCORE_SERVER");
   if (steps) return startupStepsMain(json);
   if (cpuKernels) return cpuKernelsMain(frames, rounds, sceneFilter, json);
+  if (cpuWindow) return cpuWindowMain(frames, rounds, sceneFilter, json);
   return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
 }

@@ -42,7 +42,7 @@ else
 fi
 
 cd "$out"
-rm -f sim.json render.json sweep.json startup.json steps.json
+rm -f sim.json render.json cpu_window.json sweep.json sweep_cpu.json startup.json steps.json
 echo "# simulation (headless)"
 "$build/zentara_bench_sim" "${sim_args[@]}" --json sim.json
 echo "# rendering, start-up and memory (Xvfb, software GL, 1024x768)"
@@ -53,12 +53,16 @@ xvfb-run -a -s "-screen 0 2100x800x24" env LIBGL_ALWAYS_SOFTWARE=1 bash -c '
   # A sound device that plays to nowhere: sounds are decoded and kept as on a machine with sound.
   export ALSOFT_DRIVERS=null
   "$0/zentara_bench_render" --sweep '"${sweep_args[*]}"' --json sweep.json
+  ZENTARA_RENDERER=cpu "$0/zentara_bench_render" --sweep '"${sweep_args[*]}"' --json sweep_cpu.json
   "$0/zentara_bench_render" --startup-steps --json steps.json
 ' "$build"
+# The CPU renderer showing the heavy scenes in a window of its own (no GL in that process).
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/zentara_bench_render" --cpu-window "${render_args[@]}" --json cpu_window.json
 # The game opens full screen by default, so its start-up gets a 1024x768 display of its own.
 xvfb-run -a -s "-screen 0 1024x768x24" env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null \
   "$build/zentara_bench_startup" "$build/zentara" "${startup_args[@]}" --json startup.json
 
 quick_flag=()
 [ $quick = 1 ] && quick_flag=(--quick)
-python3 "$here/collect.py" "${quick_flag[@]}" "$out/bench.json" sim.json render.json startup.json sweep.json steps.json
+python3 "$here/collect.py" "${quick_flag[@]}" "$out/bench.json" sim.json render.json cpu_window.json startup.json sweep.json sweep_cpu.json steps.json

@@ -1,6 +1,7 @@
 // Start-up time of the real program: from launch to the first title frame presented (the first
 // trace line of the title screen), assets on disk, no score server configured; and the peak
-// memory of such a run.
+// memory of such a run. Each run launches the game with the CPU renderer and then with OpenGL,
+// so the two are compared under the same load; figures end in _cpu and _gl.
 //
 //   zentara_bench_startup PATH/TO/zentara [--runs N] [--json FILE]
 //
@@ -58,7 +59,7 @@ bool isTitleLine(const std::string& line) {
   return v != std::string::npos && line.compare(v, 7, "\"title\"") == 0;
 }
 
-Launch launch(const std::string& game, int extraTitleFrames) {
+Launch launch(const std::string& game, const char* renderer, int extraTitleFrames) {
   Launch r;
   fs::path dir = fs::temp_directory_path() / ("zentara-startup-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -71,6 +72,7 @@ Launch launch(const std::string& game, int extraTitleFrames) {
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     unsetenv("ZENTARA_SCORE_SERVER");
+    setenv("ZENTARA_RENDERER", renderer, 1);
     execl(game.c_str(), game.c_str(), "--trace", fifo.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -122,27 +124,37 @@ int main(int argc, char** argv) {
     else if (a == "--json" && i + 1 < argc) json = argv[++i];
   }
   Report report;
-  launch(game, 5);  // files into the page cache
-  std::vector<double> title, first, rss, cpu;
-  int clean = 0;
+  const char* renderers[] = {"cpu", "gl"};
+  struct Figures {
+    std::vector<double> title, first, rss, cpu;
+    int clean = 0;
+  } figures[2];
+  for (const char* r : renderers) launch(game, r, 5);  // files into the page cache
   for (int i = 0; i < runs; ++i) {
-    Launch l = launch(game, 60);
-    if (l.titleMs < 0) {
-      std::fprintf(stderr, "run %d: no title frame\n", i + 1);
-      continue;
+    for (int k = 0; k < 2; ++k) {
+      Launch l = launch(game, renderers[k], 60);
+      if (l.titleMs < 0) {
+        std::fprintf(stderr, "run %d (%s): no title frame\n", i + 1, renderers[k]);
+        continue;
+      }
+      Figures& f = figures[k];
+      f.title.push_back(l.titleMs);
+      f.first.push_back(l.firstFrameMs);
+      f.rss.push_back(l.peakRssMb);
+      if (l.titleCpuMs >= 0) f.cpu.push_back(l.titleCpuMs);
+      f.clean += l.cleanExit;
     }
-    title.push_back(l.titleMs);
-    first.push_back(l.firstFrameMs);
-    rss.push_back(l.peakRssMb);
-    if (l.titleCpuMs >= 0) cpu.push_back(l.titleCpuMs);
-    clean += l.cleanExit;
   }
-  if (title.empty()) return 1;
-  report.add("startup_to_title_median", median(title), "ms");
-  report.add("startup_to_title_min", *std::min_element(title.begin(), title.end()), "ms");
-  report.add("startup_to_first_frame_median", median(first), "ms");
-  if (!cpu.empty()) report.add("startup_to_title_cpu_median", median(cpu), "ms");
-  report.add("startup_title_peak_rss", *std::max_element(rss.begin(), rss.end()), "MB");
-  report.add("startup_clean_exits", clean, "of " + std::to_string(runs));
+  for (int k = 0; k < 2; ++k) {
+    const Figures& f = figures[k];
+    const std::string suffix = std::string("_") + renderers[k];
+    if (f.title.empty()) return 1;
+    report.add("startup_to_title_median" + suffix, median(f.title), "ms");
+    report.add("startup_to_title_min" + suffix, *std::min_element(f.title.begin(), f.title.end()), "ms");
+    report.add("startup_to_first_frame_median" + suffix, median(f.first), "ms");
+    if (!f.cpu.empty()) report.add("startup_to_title_cpu_median" + suffix, median(f.cpu), "ms");
+    report.add("startup_title_peak_rss" + suffix, *std::max_element(f.rss.begin(), f.rss.end()), "MB");
+    report.add("startup_clean_exits" + suffix, f.clean, "of " + std::to_string(runs));
+  }
   return report.writeJson(json) ? 0 : 1;
 }

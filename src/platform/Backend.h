@@ -25,6 +25,7 @@ class Backend {
   virtual bool headless() const = 0;
 };
 
-std::unique_ptr<Backend> makeHeadlessBackend();
+// pictures: drawn by the CPU renderer into memory (real screenshots) instead of recorded.
+std::unique_ptr<Backend> makeHeadlessBackend(bool pictures = false);
 
 }  // namespace zen

@@ -21,6 +21,8 @@ const char* commandLineHelp() {
          "  --headless           no window, no audio; the frame loop runs unpaced\n"
          "  --input-script FILE  input fed frame by frame (see README)\n"
          "  --trace FILE         one JSON object per presented frame\n"
+         "  --renderer NAME      auto (default), gl or cpu; also ZENTARA_RENDERER. auto draws on the\n"
+         "                       CPU when OpenGL would be a software rasteriser or is missing\n"
          "  --help               this text\n";
 }
 
@@ -57,6 +59,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!value(cl.automation.screenshotPath)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(cl.automation.tracePath)) return std::nullopt;
+    } else if (a == "--renderer") {
+      if (!value(v) || !(cl.renderer = parseRendererChoice(v))) {
+        *error = "--renderer needs auto, gl or cpu";
+        return std::nullopt;
+      }
     } else if (a == "--input-script") {
       if (!value(cl.automation.inputScriptPath)) return std::nullopt;
     } else {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/FramePump.h"
+#include "platform/RendererChoice.h"
 
 namespace zen {
 
 struct CommandLine {
   AutomationOptions automation;
   bool headless = false;
+  std::optional<RendererChoice> renderer;  // unset: ZENTARA_RENDERER, else auto
   std::optional<uint64_t> seed;
   bool help = false;
 };

@@ -7,14 +7,11 @@
 
 #include "core/GameContext.h"
 #include "platform/Files.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "shell/AssetLoader.h"
+#include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 #include "shell/SettingsFile.h"
 #include "shell/TitleScreen.h"
-#ifdef ZENTARA_HAS_SDL
-#include "platform/sdl/SdlBackend.h"
-#endif
 
 namespace zen {
 namespace {
@@ -57,15 +54,6 @@ void showLoadingScreen(GameContext& ctx) {
   g.resetDrawState();
 }
 
-std::unique_ptr<Backend> makeBackend(bool headless) {
-#ifdef ZENTARA_HAS_SDL
-  if (!headless) return makeSdlBackend();
-#else
-  (void)headless;
-#endif
-  return makeHeadlessBackend();
-}
-
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -79,7 +67,7 @@ int runProgram(int argc, char** argv) {
     std::fputs(commandLineHelp(), stdout);
     return 0;
   }
-  std::unique_ptr<Backend> backend = makeBackend(cl->headless);
+  std::unique_ptr<Backend> backend = makeBackend(*cl);
   if (!backend) {
     std::fprintf(stderr, "zentara: cannot start the display (no video device?)\n");
     return 1;

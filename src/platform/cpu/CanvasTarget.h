@@ -25,7 +25,8 @@ class CanvasTarget {
   virtual std::vector<DisplayModeInfo> displayModes() = 0;
 
   // The persistent canvas: width x height pixels, rows stride() pixels apart. It keeps its
-  // contents between frames; it may move only across open().
+  // contents between frames; it may move across open() and show() (a window resized under the
+  // game), so it is asked for again rather than kept.
   virtual CanvasPixel* pixels() = 0;
   virtual int stride() const = 0;
 

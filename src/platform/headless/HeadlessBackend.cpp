@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "platform/cpu/CpuGraphics.h"
+#include "platform/headless/MemoryCanvasTarget.h"
+
 namespace zen {
 
 SoundHandle HeadlessAudio::loadSound(const std::string& path, bool /*loop*/) {
@@ -46,6 +49,23 @@ void HeadlessAudio::setRate(int c, float r) {
 }
 bool HeadlessAudio::isPlaying(int c) const { return valid(c) && channels_[c].playing && !channels_[c].paused; }
 
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+HeadlessBackend::HeadlessBackend(Drawing drawing) {
+  if (drawing == Drawing::Pictures) {
+    canvas_ = std::make_unique<MemoryCanvasTarget>(graphics_.displayModes());
+    pictures_ = std::make_unique<CpuGraphics>(*canvas_);
+  }
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+Graphics& HeadlessBackend::graphics() {
+  if (pictures_) return *pictures_;
+  return graphics_;
+}
+
+std::unique_ptr<Backend> makeHeadlessBackend(bool pictures) {
+  return std::make_unique<HeadlessBackend>(pictures ? HeadlessBackend::Drawing::Pictures
+                                                    : HeadlessBackend::Drawing::Recorded);
+}
 
 }  // namespace zen

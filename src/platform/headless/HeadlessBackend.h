@@ -1,11 +1,15 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/headless/HeadlessGraphics.h"
 
 namespace zen {
+
+class CpuGraphics;
+class MemoryCanvasTarget;
 
 // Records what each channel was asked to do, so tests can check sounds.
 class HeadlessAudio : public Audio {
@@ -35,9 +39,14 @@ class HeadlessAudio : public Audio {
 };
 
 // No window, no audio device; a fake clock that advances one 60 Hz frame per frame slot.
+// Drawing is recorded (what tests inspect), or with pictures drawn by the CPU renderer into
+// memory, so screenshots show what a player would see.
 class HeadlessBackend : public Backend {
  public:
-  Graphics& graphics() override { return graphics_; }
+  enum class Drawing { Recorded, Pictures };
+  explicit HeadlessBackend(Drawing drawing = Drawing::Recorded);
+  ~HeadlessBackend() override;
+  Graphics& graphics() override;
   Audio& audio() override { return audio_; }
   void pollEvents(Input&) override {}
   uint64_t millis() override { return static_cast<uint64_t>(clockMs_); }
@@ -45,6 +54,7 @@ class HeadlessBackend : public Backend {
   bool openURL(const std::string& url) override { openedUrls.push_back(url); return true; }
   bool headless() const override { return true; }
 
+  // The recording (unused while drawing pictures).
   HeadlessGraphics& headlessGraphics() { return graphics_; }
   HeadlessAudio& headlessAudio() { return audio_; }
   void advanceClock(double ms) { clockMs_ += ms; }
@@ -52,6 +62,8 @@ class HeadlessBackend : public Backend {
 
  private:
   HeadlessGraphics graphics_;
+  std::unique_ptr<MemoryCanvasTarget> canvas_;
+  std::unique_ptr<CpuGraphics> pictures_;
   HeadlessAudio audio_;
   double clockMs_ = 0;
 };

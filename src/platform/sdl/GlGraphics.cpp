@@ -7,7 +7,6 @@
 
 #include "platform/BmpFile.h"
 #include "platform/ImageFiles.h"
-#include "platform/sdl/WindowManager.h"
 
 namespace zen {
 namespace {
@@ -154,14 +153,12 @@ std::unique_ptr<GlGraphics> GlGraphics::create() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  g->window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  g->window_ = GameWindow::create(SDL_WINDOW_OPENGL);
   if (!g->window_) return nullptr;
-  g->context_ = SDL_GL_CreateContext(g->window_);
+  g->context_ = SDL_GL_CreateContext(g->window_->sdl());
   if (!g->context_) return nullptr;
-  SDL_GL_MakeCurrent(g->window_, g->context_);
+  SDL_GL_MakeCurrent(g->window_->sdl(), g->context_);
   if (!g->initGl()) return nullptr;
-  SDL_ShowCursor(SDL_DISABLE);
   return g;
 }
 
@@ -178,7 +175,6 @@ GlGraphics::~GlGraphics() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     SDL_GL_DeleteContext(context_);
   }
-  if (window_) SDL_DestroyWindow(window_);
 }
 
 bool GlGraphics::initGl() {
@@ -226,30 +222,11 @@ bool GlGraphics::initGl() {
 bool GlGraphics::openDisplay(int width, int height, int depth) {
   if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return false;
   if (open_) closeDisplay();
-  fullscreen_ = depth != 0;
-  SDL_SetWindowSize(window_, width, height);
-  if (fullscreen_) {
-    // The desktop keeps its mode; the canvas is scaled to fit it at present.
-    if (!enterFullscreen()) {
-      fullscreen_ = false;
-      return false;
-    }
-  } else {
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
+  if (!window_->open(width, height, depth)) return false;
   if (!createCanvas(width, height)) return false;
   width_ = width;
   height_ = height;
-  SDL_SetWindowTitle(window_, title_.c_str());
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  SDL_ShowCursor(SDL_DISABLE);
-
-  SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(window_);
-  vsyncCapable_ = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate == 60;
+  vsyncCapable_ = window_->displayAt60Hz();
   swapInterval_ = -1;
 
   for (int i = 0; i < static_cast<int>(Shader::Count); ++i) {
@@ -263,24 +240,10 @@ bool GlGraphics::openDisplay(int width, int height, int depth) {
   return true;
 }
 
-bool GlGraphics::enterFullscreen() {
-  if (windowManagerRunning(window_)) return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-  // Nobody would answer SDL's request: cover the display with a plain window instead.
-  SDL_Rect bounds;
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return false;
-  SDL_SetWindowBordered(window_, SDL_FALSE);
-  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-  SDL_SetWindowSize(window_, bounds.w, bounds.h);
-  return true;
-}
-
 void GlGraphics::closeDisplay() {
   quads_.clear();
   destroyCanvas();
-  if (fullscreen_) SDL_SetWindowFullscreen(window_, 0);
-  fullscreen_ = false;
-  SDL_HideWindow(window_);
+  window_->close();
   open_ = false;
 }
 
@@ -313,55 +276,9 @@ void GlGraphics::destroyCanvas() {
   canvasFbo_ = canvasTexture_ = 0;
 }
 
-void GlGraphics::setTitle(std::string_view title) {
-  title_ = title;
-  SDL_SetWindowTitle(window_, title_.c_str());
-}
+void GlGraphics::setTitle(std::string_view title) { window_->setTitle(title); }
 
-std::vector<DisplayModeInfo> GlGraphics::displayModes() {
-  std::vector<DisplayModeInfo> out;
-  int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0) display = 0;
-  int n = SDL_GetNumDisplayModes(display);
-  for (int i = 0; i < n; ++i) {
-    SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
-    out.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
-  }
-  // Some X servers list no modes at times; the desktop's own mode is always there.
-  SDL_DisplayMode desktop;
-  if (out.empty() && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
-    out.push_back({desktop.w, desktop.h, static_cast<int>(SDL_BITSPERPIXEL(desktop.format)), desktop.refresh_rate});
-  return out;
-}
-
-void GlGraphics::fitRect(int outerW, int outerH, int* x, int* y, int* w, int* h) const {
-  if (outerW == width_ && outerH == height_) {
-    *x = *y = 0;
-    *w = width_;
-    *h = height_;
-    return;
-  }
-  double scale = std::min(static_cast<double>(outerW) / width_, static_cast<double>(outerH) / height_);
-  *w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-  *h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-  *x = (outerW - *w) / 2;
-  *y = (outerH - *h) / 2;
-}
-
-void GlGraphics::windowToCanvas(int wx, int wy, int* cx, int* cy) const {
-  if (width_ <= 0 || height_ <= 0) {
-    *cx = wx;
-    *cy = wy;
-    return;
-  }
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  int x, y, w, h;
-  fitRect(ww > 0 ? ww : width_, wh > 0 ? wh : height_, &x, &y, &w, &h);
-  *cx = std::clamp(static_cast<int>(std::floor((wx - x) * static_cast<double>(width_) / w)), 0, width_ - 1);
-  *cy = std::clamp(static_cast<int>(std::floor((wy - y) * static_cast<double>(height_) / h)), 0, height_ - 1);
-}
+std::vector<DisplayModeInfo> GlGraphics::displayModes() { return window_->displayModes(); }
 
 // --- images ---
 
@@ -764,10 +681,10 @@ void GlGraphics::present() {
   frameStats_ = {};
   const uint64_t t0 = SDL_GetPerformanceCounter();
   int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  SDL_GL_GetDrawableSize(window_->sdl(), &dw, &dh);
   if (dw <= 0 || dh <= 0) dw = width_, dh = height_;
-  int x, y, w, h;
-  fitRect(dw, dh, &x, &y, &w, &h);
+  const SDL_Rect fit = window_->fitCanvas(dw, dh);
+  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (x != 0 || y != 0 || w != dw || h != dh) {
     glViewport(0, 0, dw, dh);
@@ -777,7 +694,7 @@ void GlGraphics::present() {
   const bool exact = w == width_ && h == height_;
   glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   updateSwapInterval();
-  SDL_GL_SwapWindow(window_);
+  SDL_GL_SwapWindow(window_->sdl());
   glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
   glViewport(0, 0, width_, height_);
   pacedPresent_ = false;

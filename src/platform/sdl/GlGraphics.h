@@ -22,6 +22,7 @@
 #include "platform/RadialGlow.h"
 #include "platform/sdl/AtlasPacker.h"
 #include "platform/FontFace.h"
+#include "platform/sdl/GameWindow.h"
 
 namespace zen {
 
@@ -62,10 +63,10 @@ class GlGraphics : public Graphics {
   RenderStats lastFrameStats() const override { return lastStats_; }
 
   // --- for the back end ---
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return window_->sdl(); }
   bool isOpen() const { return open_; }
   // Window coordinates to canvas pixels (undoes the letterbox), clamped to the canvas.
-  void windowToCanvas(int wx, int wy, int* cx, int* cy) const;
+  void windowToCanvas(int wx, int wy, int* cx, int* cy) const { window_->windowToCanvas(wx, wy, cx, cy); }
   // The frame slot was waited for: present may use vsync if it gives exactly 60 Hz. An
   // unpaced present (turbo) never waits for the display.
   void setPacedPresent(bool paced) { pacedPresent_ = paced; }
@@ -138,18 +139,13 @@ class GlGraphics : public Graphics {
   void flush();
   void applyBlend(int blend);
   void rotationOf(float degrees, float* cs, float* sn);
-  // Covers the display; false when it cannot.
-  bool enterFullscreen();
   bool createCanvas(int width, int height);
   void destroyCanvas();
-  void fitRect(int outerW, int outerH, int* x, int* y, int* w, int* h) const;
   void updateSwapInterval();
 
-  SDL_Window* window_ = nullptr;
+  std::unique_ptr<GameWindow> window_;
   SDL_GLContext context_ = nullptr;
-  std::string title_;
   bool open_ = false;
-  bool fullscreen_ = false;
   int width_ = 0, height_ = 0;
   int maxTextureSize_ = 4096;
 

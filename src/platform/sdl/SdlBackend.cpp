@@ -3,15 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/FontFace.h"
 #include "platform/sdl/FramePacer.h"
-#include "platform/sdl/GlGraphics.h"
+#include "platform/sdl/GlDetection.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/OpenAlAudio.h"
+#include "platform/sdl/WindowRenderer.h"
 
 namespace zen {
 namespace {
@@ -23,14 +26,14 @@ class SdlBackend : public Backend {
   SdlBackend() : pacer_(SDL_GetPerformanceFrequency()) {}
   ~SdlBackend() override {
     for (const Pad& p : pads_) closePad(p);
-    graphics_.reset();
+    renderer_.reset();
     audio_.reset();
     SDL_Quit();
   }
 
-  bool init() {
-    graphics_ = GlGraphics::create();
-    if (!graphics_) return false;
+  bool init(RendererChoice renderer) {
+    renderer_ = makeWindowRenderer(renderer);
+    if (!renderer_) return false;
     audio_ = std::make_unique<OpenAlAudio>();
     // Pads already plugged in are opened now, so the first count is right from the first frame.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
@@ -39,7 +42,7 @@ class SdlBackend : public Backend {
     return true;
   }
 
-  Graphics& graphics() override { return *graphics_; }
+  Graphics& graphics() override { return renderer_->graphics(); }
   Audio& audio() override { return *audio_; }
   void pollEvents(Input& input) override;
   uint64_t millis() override { return SDL_GetTicks64(); }
@@ -71,7 +74,7 @@ class SdlBackend : public Backend {
   // Copies the pads' state into the input; after a plug or unplug also the count and buttons.
   void syncPads(Input& input, bool devicesChanged);
 
-  std::unique_ptr<GlGraphics> graphics_;
+  std::unique_ptr<WindowRenderer> renderer_;
   std::unique_ptr<OpenAlAudio> audio_;
   std::vector<Pad> pads_;
   int reportedPads_ = 0;       // ports the input state was last told about
@@ -185,14 +188,14 @@ void SdlBackend::handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_MOUSEMOTION: {
       int x, y;
-      graphics_->windowToCanvas(e.motion.x, e.motion.y, &x, &y);
+      renderer_->windowToCanvas(e.motion.x, e.motion.y, &x, &y);
       input.moveMouse(x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int x, y;
-      graphics_->windowToCanvas(e.button.x, e.button.y, &x, &y);
+      renderer_->windowToCanvas(e.button.x, e.button.y, &x, &y);
       input.moveMouse(x, y);
       // Button 1 is the left button, 2 the right, 3 the middle.
       int b = e.button.button == SDL_BUTTON_LEFT    ? 1
@@ -250,8 +253,7 @@ void SdlBackend::pollEvents(Input& input) {
 
 void SdlBackend::waitFrameSlot() {
   // The frame's drawing is rasterised now, while the frame waits, not after the slot.
-  graphics_->flushToGpu();
-  graphics_->setPacedPresent(true);
+  renderer_->frameWaitsForSlot();
   const uint64_t freq = SDL_GetPerformanceFrequency();
   const uint64_t target = pacer_.nextSlot(SDL_GetPerformanceCounter());
   const uint64_t spinTicks = freq / 1000;  // the last millisecond is waited out by spinning
@@ -268,10 +270,20 @@ void SdlBackend::waitFrameSlot() {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend() {
+std::unique_ptr<Backend> makeSdlBackend(RendererChoice requested) {
+  // Before SDL starts: finding out may make a GL context in a child process.
+  std::string why;
+  RendererChoice renderer = decideRenderer(requested, &why);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   auto backend = std::make_unique<SdlBackend>();
-  if (!backend->init()) return nullptr;
+  if (!backend->init(renderer)) {
+    // A renderer picked for the machine that cannot start leaves the other to try.
+    if (requested != RendererChoice::Auto) return nullptr;
+    renderer = renderer == RendererChoice::Cpu ? RendererChoice::Gl : RendererChoice::Cpu;
+    why = "the other could not start";
+    if (!backend->init(renderer)) return nullptr;
+  }
+  std::fprintf(stderr, "zentara: %s renderer (%s)\n", renderer == RendererChoice::Cpu ? "cpu" : "gl", why.c_str());
   return backend;
 }
 

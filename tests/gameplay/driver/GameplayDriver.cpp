@@ -15,11 +15,9 @@
 #include "gameplay/NewGame.h"
 #include "platform/Files.h"
 #include "shell/AssetLoader.h"
+#include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 #include "shell/Runs.h"
-#ifdef ZENTARA_HAS_SDL
-#include "platform/sdl/SdlBackend.h"
-#endif
 
 using namespace zen;
 
@@ -44,10 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gameplay_driver: %s\n", error.c_str());
     return 2;
   }
-  std::unique_ptr<Backend> backend;
-#ifdef ZENTARA_HAS_SDL
-  if (!cl->headless) backend = makeSdlBackend();
-#endif
+  std::unique_ptr<Backend> backend = makeBackend(*cl);
   if (!backend) backend = makeHeadlessBackend();
   Input input;
   FramePump pump(*backend, input);
