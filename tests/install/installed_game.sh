@@ -43,7 +43,7 @@ chmod 600 "$folder/Data/ScoreServer.cfg"
 [ -z "$(find prefix -name Settings.ZT)" ] || fail "settings written in the installed tree"
 [ "$(wc -l < "$folder/Data/Settings.ZT")" = 46 ] || fail "no complete settings file in $folder/Data"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not owner-only"
-grep -q 'GET /members/orvane/ZTarcade7.php' server.log \
+grep -q ' GET ZTarcade7 fetch 200 ' server.log \
   || fail "the world-score configuration in the player's folder was not used"
 
 # Same seed, same frames: the picture of the build tree, so every image was found.

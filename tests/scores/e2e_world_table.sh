@@ -52,5 +52,5 @@ if rows[0] != want:
 print("ok: %s scored %d and is first on the Arcade table" % (names[-1], score))
 PY
 [ -s scores.png ] || fail "no screenshot of the scores menu"
-grep -q '?\[redacted\]" 200' access.log || fail "the server saw no stored submission"
+grep -q ' GET ZTarcade7 submit 200 ' access.log || fail "the server saw no stored submission"
 ! grep -q "$ZENTARA_SCORE_PASSWORD" access.log scored.err || fail "the password reached a log"
