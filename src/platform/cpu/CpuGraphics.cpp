@@ -50,21 +50,6 @@ void mapQuad(float px, float py, float ox, float oy, float w, float h, float cs,
   c->bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 1.0f, 0.0f, static_cast<float>(canvasHeight)));
 }
 
-// False when nothing of the quad can reach the canvas (as GlGraphics decides it).
-bool visible(float px, float py, float ox, float oy, float w, float h, float cs, float sn, int cw, int ch) {
-  float x0, x1, y0, y1;
-  if (sn == 0.0f && cs == 1.0f) {
-    x0 = px + ox + std::min(0.0f, w);
-    x1 = px + ox + std::max(0.0f, w);
-    y0 = py + oy + std::min(0.0f, h);
-    y1 = py + oy + std::max(0.0f, h);
-  } else {
-    const float r = std::hypot(std::fabs(ox) + std::fabs(w), std::fabs(oy) + std::fabs(h));
-    x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
-  }
-  return x1 > 0 && y1 > 0 && x0 < cw && y0 < ch && w != 0 && h != 0;
-}
-
 }  // namespace
 
 CpuGraphics::CpuGraphics(CanvasTarget& target, int threads)
@@ -153,22 +138,6 @@ void CpuGraphics::freeImage(ImageHandle image) {
 
 // --- drawing ---
 
-void CpuGraphics::rotationOf(float degrees, float* cs, float* sn) {
-  if (degrees == 0.0f) {
-    *cs = 1;
-    *sn = 0;
-    return;
-  }
-  if (degrees != lastRotation_) {
-    const double rad = degrees * (3.14159265358979323846 / 180.0);
-    lastRotation_ = degrees;
-    lastCos_ = static_cast<float>(std::cos(rad));
-    lastSin_ = static_cast<float>(std::sin(rad));
-  }
-  *cs = lastCos_;
-  *sn = lastSin_;
-}
-
 bool CpuGraphics::visibleAlpha(float* alpha) const {
   if (!open_) return false;
   const DrawState& s = state_;
@@ -177,7 +146,7 @@ bool CpuGraphics::visibleAlpha(float* alpha) const {
 }
 
 bool CpuGraphics::record(RasterKind kind, const Quad& q, float alpha, RasterCommand* c) {
-  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return false;
+  if (!quadVisible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return false;
   c->kind = kind;
   c->additive = state_.blend == kBlendAdditive;
   mapQuad(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, height_, c);
@@ -235,68 +204,36 @@ void CpuGraphics::fillOval(float x, float y, float w, float h) {
 // --- text ---
 
 FontHandle CpuGraphics::loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) {
-  auto face = FontFace::load(ttfBytes, pixelSize);
-  if (!face) return -1;
-  fonts_.push_back(Font{std::move(face), {}});
-  return static_cast<FontHandle>(fonts_.size() - 1);
+  return fonts_.load(ttfBytes, pixelSize);
 }
 
-const CpuGraphics::Glyph& CpuGraphics::glyph(Font& font, uint32_t codepoint) {
-  auto it = font.glyphs.find(codepoint);
-  if (it != font.glyphs.end()) return it->second;
-  GlyphBitmap bm = font.face->render(codepoint);
-  Glyph g;
-  g.advance = bm.advance;
-  g.left = bm.left;
-  g.top = bm.top;
-  if (bm.width > 0 && bm.height > 0) {
-    // White, premultiplied by the coverage.
-    std::vector<uint32_t> texels(bm.coverage.size());
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = bm.coverage[i] * 0x01010101u;
-    g.image = makeImage(bm.width, bm.height, texels, true);
-  }
-  return font.glyphs.emplace(codepoint, std::move(g)).first->second;
+bool CpuGraphics::makeGlyphImage(const GlyphBitmap& bm, std::unique_ptr<Image>* image) {
+  // White, premultiplied by the coverage.
+  std::vector<uint32_t> texels(bm.coverage.size());
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = bm.coverage[i] * 0x01010101u;
+  *image = makeImage(bm.width, bm.height, texels, true);
+  return true;
 }
 
 void CpuGraphics::drawText(std::string_view text, float x, float y) {
   float a;
-  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size()) || !visibleAlpha(&a)) return;
-  Font& font = fonts_[font_];
+  if (!fonts_.valid(font_) || !visibleAlpha(&a)) return;
   const DrawState& s = state_;
   float cs, sn;
   rotationOf(s.rotation, &cs, &sn);
-  const int ascent = font.face->ascent();
-  int pen = 0;
-  for (uint32_t cp : decodeText(text)) {
-    const Glyph& g = glyph(font, cp);
-    if (g.image) {
-      const Quad q{x, y, (pen + g.left) * s.scaleX, (ascent - g.top) * s.scaleY, g.image->width * s.scaleX,
-                   g.image->height * s.scaleY, cs, sn};
-      RasterCommand c;
-      if (record(RasterKind::Image, q, a, &c)) {
-        c.image = &g.image->view;
-        commands_.push_back(c);
-      }
-    }
-    pen += g.advance;
-  }
+  fonts_.layout(font_, text, s.scaleX, s.scaleY, makeGlyphImage,
+                [&](const Fonts::Glyph& g, float ox, float oy, float w, float h) {
+                  RasterCommand c;
+                  if (record(RasterKind::Image, {x, y, ox, oy, w, h, cs, sn}, a, &c)) {
+                    c.image = &g.texture->view;
+                    commands_.push_back(c);
+                  }
+                });
 }
 
-int CpuGraphics::textWidth(std::string_view text) const {
-  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
-  const Font& font = fonts_[font_];
-  int w = 0;
-  for (uint32_t cp : decodeText(text)) {
-    auto it = font.glyphs.find(cp);
-    w += it != font.glyphs.end() ? it->second.advance : font.face->advance(cp);
-  }
-  return w;
-}
+int CpuGraphics::textWidth(std::string_view text) const { return fonts_.textWidth(font_, text); }
 
-int CpuGraphics::textHeight(std::string_view) const {
-  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
-  return fonts_[font_].face->lineHeight();
-}
+int CpuGraphics::textHeight(std::string_view) const { return fonts_.textHeight(font_); }
 
 // --- frames ---
 

@@ -12,11 +12,11 @@
 // 16-byte load; weights are 8-bit, so channel arithmetic stays in 16-bit lanes.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/FontFace.h"
+#include "platform/FontSet.h"
 #include "platform/Graphics.h"
+#include "platform/QuadGeometry.h"
 #include "platform/RadialGlow.h"
 #include "platform/cpu/BandPool.h"
 #include "platform/cpu/CanvasTarget.h"
@@ -84,14 +84,7 @@ class CpuGraphics : public Graphics {
     bool glow = false;  // drawn from the fitted profile when added
     RadialGlowProfile profile;
   };
-  struct Glyph {
-    int left = 0, top = 0, advance = 0;
-    std::unique_ptr<Image> image;  // none for blank glyphs
-  };
-  struct Font {
-    std::unique_ptr<FontFace> face;
-    std::unordered_map<uint32_t, Glyph> glyphs;
-  };
+  using Fonts = FontSet<std::unique_ptr<Image>>;
   // A quad as GL's renderer builds it: pivot, corner offset from it, size, rotation.
   struct Quad {
     float px, py, ox, oy, w, h, cs, sn;
@@ -99,10 +92,10 @@ class CpuGraphics : public Graphics {
 
   static std::unique_ptr<Image> makeImage(int width, int height, const std::vector<uint32_t>& texels, bool transparentEdge);
   const Image* liveImage(ImageHandle image) const;
-  const Glyph& glyph(Font& font, uint32_t codepoint);
+  static bool makeGlyphImage(const GlyphBitmap& bm, std::unique_ptr<Image>* image);
   // The draw state's alpha, or false when the state would leave nothing on the canvas.
   bool visibleAlpha(float* alpha) const;
-  void rotationOf(float degrees, float* cs, float* sn);
+  void rotationOf(float degrees, float* cs, float* sn) { rotation_.get(degrees, cs, sn); }
   // Records q as a command of this kind with the state's colour; false when off the canvas.
   bool record(RasterKind kind, const Quad& q, float alpha, RasterCommand* command);
   void drawBand(int band);
@@ -114,11 +107,11 @@ class CpuGraphics : public Graphics {
   int width_ = 0, height_ = 0;
 
   std::vector<std::unique_ptr<Image>> images_;
-  std::vector<Font> fonts_;
+  Fonts fonts_;
   FontHandle font_ = -1;
 
   std::vector<RasterCommand> commands_;
-  float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
+  RotationCache rotation_;
   RenderStats frameStats_, lastStats_;
 };
 

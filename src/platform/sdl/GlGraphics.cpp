@@ -397,22 +397,6 @@ void GlGraphics::freeImage(ImageHandle image) {
 
 // --- drawing ---
 
-void GlGraphics::rotationOf(float degrees, float* cs, float* sn) {
-  if (degrees == 0.0f) {
-    *cs = 1;
-    *sn = 0;
-    return;
-  }
-  if (degrees != lastRotation_) {
-    double rad = degrees * (3.14159265358979323846 / 180.0);
-    lastRotation_ = degrees;
-    lastCos_ = static_cast<float>(std::cos(rad));
-    lastSin_ = static_cast<float>(std::sin(rad));
-  }
-  *cs = lastCos_;
-  *sn = lastSin_;
-}
-
 void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q, float drawnShare) {
   // Every quad goes to the full-resolution canvas; this is the one place that would send large
   // faint ones to a reduced-resolution layer instead.
@@ -436,21 +420,6 @@ void tint(GlGraphics::Quad& q, const DrawState& s, float a) {
   q.r = s.r * k, q.g = s.g * k, q.b = s.b * k, q.a = a;
 }
 
-// False when nothing of the quad can reach the canvas or it would add nothing to it.
-bool visible(float px, float py, float ox, float oy, float w, float h, float cs, float sn, int cw, int ch) {
-  float x0, x1, y0, y1;
-  if (sn == 0.0f && cs == 1.0f) {
-    x0 = px + ox + std::min(0.0f, w);
-    x1 = px + ox + std::max(0.0f, w);
-    y0 = py + oy + std::min(0.0f, h);
-    y1 = py + oy + std::max(0.0f, h);
-  } else {
-    float r = std::hypot(std::fabs(ox) + std::fabs(w), std::fabs(oy) + std::fabs(h));
-    x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
-  }
-  return x1 > 0 && y1 > 0 && x0 < cw && y0 < ch && w != 0 && h != 0;
-}
-
 }  // namespace
 
 void GlGraphics::drawImage(ImageHandle image, float x, float y) {
@@ -464,7 +433,7 @@ void GlGraphics::drawImage(ImageHandle image, float x, float y) {
   q.w = im.width * s.scaleX, q.h = im.height * s.scaleY;
   q.ox = -0.5f * q.w, q.oy = -0.5f * q.h;
   rotationOf(s.rotation, &q.cs, &q.sn);
-  if (!visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
+  if (!quadVisible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) return;
   tint(q, s, a);
   // Only added glows: alpha blending needs the texture's cut-out edge.
   if (im.glow && shaderGlows_ && s.blend == kBlendAdditive) {
@@ -490,7 +459,7 @@ bool GlGraphics::primitiveQuad(float x, float y, float w, float h, Quad* q) {
   q->px = x, q->py = y, q->ox = 0, q->oy = 0;
   q->w = w * s.scaleX, q->h = h * s.scaleY;
   rotationOf(s.rotation, &q->cs, &q->sn);
-  if (!visible(q->px, q->py, q->ox, q->oy, q->w, q->h, q->cs, q->sn, width_, height_)) return false;
+  if (!quadVisible(q->px, q->py, q->ox, q->oy, q->w, q->h, q->cs, q->sn, width_, height_)) return false;
   tint(*q, s, a);
   return true;
 }
@@ -588,80 +557,39 @@ void GlGraphics::flushToGpu() {
 // --- text ---
 
 FontHandle GlGraphics::loadFont(std::span<const uint8_t> ttfBytes, int pixelSize) {
-  auto face = FontFace::load(ttfBytes, pixelSize);
-  if (!face) return -1;
-  fonts_.push_back(Font{std::move(face), {}});
-  return static_cast<FontHandle>(fonts_.size() - 1);
+  return fonts_.load(ttfBytes, pixelSize);
 }
 
-const GlGraphics::Glyph& GlGraphics::glyph(Font& font, uint32_t codepoint) {
-  auto it = font.glyphs.find(codepoint);
-  if (it != font.glyphs.end()) return it->second;
-  GlyphBitmap bm = font.face->render(codepoint);
-  Glyph g;
-  g.advance = bm.advance;
-  g.left = bm.left;
-  g.top = bm.top;
-  if (bm.width > 0 && bm.height > 0) {
-    // White, premultiplied by the coverage.
-    std::vector<uint8_t> rgba(bm.coverage.size() * 4);
-    for (size_t i = 0; i < bm.coverage.size(); ++i)
-      std::fill_n(rgba.begin() + static_cast<ptrdiff_t>(i * 4), 4, bm.coverage[i]);
-    AtlasEntry e;
-    if (addToAtlas(bm.width, bm.height, rgba.data(), &e)) {
-      g.texture = e.texture;
-      g.width = bm.width;
-      g.height = bm.height;
-      g.u0 = e.u0, g.v0 = e.v0, g.u1 = e.u1, g.v1 = e.v1;
-    }
-  }
-  return font.glyphs.emplace(codepoint, g).first->second;
+bool GlGraphics::makeGlyphTexture(const GlyphBitmap& bm, AtlasEntry* entry) {
+  // White, premultiplied by the coverage.
+  std::vector<uint8_t> rgba(bm.coverage.size() * 4);
+  for (size_t i = 0; i < bm.coverage.size(); ++i)
+    std::fill_n(rgba.begin() + static_cast<ptrdiff_t>(i * 4), 4, bm.coverage[i]);
+  return addToAtlas(bm.width, bm.height, rgba.data(), entry);
 }
 
 void GlGraphics::drawText(std::string_view text, float x, float y) {
-  if (!open_ || font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return;
-  Font& font = fonts_[font_];
+  if (!open_ || !fonts_.valid(font_)) return;
   const DrawState& s = state_;
   const float a = std::clamp(s.alpha, 0.0f, 1.0f);
   if (a <= 0.0f || (s.blend == kBlendAdditive && s.r == 0 && s.g == 0 && s.b == 0)) return;
   float cs, sn;
   rotationOf(s.rotation, &cs, &sn);
-  const int ascent = font.face->ascent();
-  int pen = 0;
-  for (uint32_t cp : decodeText(text)) {
-    const Glyph& g = glyph(font, cp);
-    if (g.width > 0) {
-      Quad q;
-      q.px = x, q.py = y;
-      q.ox = (pen + g.left) * s.scaleX;
-      q.oy = (ascent - g.top) * s.scaleY;
-      q.w = g.width * s.scaleX, q.h = g.height * s.scaleY;
-      q.cs = cs, q.sn = sn;
-      if (visible(q.px, q.py, q.ox, q.oy, q.w, q.h, q.cs, q.sn, width_, height_)) {
-        q.u0 = g.u0, q.v0 = g.v0, q.u1 = g.u1, q.v1 = g.v1;
+  fonts_.layout(
+      font_, text, s.scaleX, s.scaleY,
+      [this](const GlyphBitmap& bm, AtlasEntry* entry) { return makeGlyphTexture(bm, entry); },
+      [&](const Fonts::Glyph& g, float ox, float oy, float w, float h) {
+        if (!quadVisible(x, y, ox, oy, w, h, cs, sn, width_, height_)) return;
+        const AtlasEntry& e = g.texture;
+        Quad q{x, y, ox, oy, w, h, cs, sn, e.u0, e.v0, e.u1, e.v1, 0, 0, 0, 0};
         tint(q, s, a);
-        submit(Shader::Sprite, g.texture, q);
-      }
-    }
-    pen += g.advance;
-  }
+        submit(Shader::Sprite, e.texture, q);
+      });
 }
 
-int GlGraphics::textWidth(std::string_view text) const {
-  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
-  const Font& font = fonts_[font_];
-  int w = 0;
-  for (uint32_t cp : decodeText(text)) {
-    auto it = font.glyphs.find(cp);
-    w += it != font.glyphs.end() ? it->second.advance : font.face->advance(cp);
-  }
-  return w;
-}
+int GlGraphics::textWidth(std::string_view text) const { return fonts_.textWidth(font_, text); }
 
-int GlGraphics::textHeight(std::string_view) const {
-  if (font_ < 0 || font_ >= static_cast<int>(fonts_.size())) return 0;
-  return fonts_[font_].face->lineHeight();
-}
+int GlGraphics::textHeight(std::string_view) const { return fonts_.textHeight(font_); }
 
 // --- frames ---
 

@@ -14,14 +14,14 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/BmpFile.h"
+#include "platform/FontSet.h"
 #include "platform/Graphics.h"
+#include "platform/QuadGeometry.h"
 #include "platform/RadialGlow.h"
 #include "platform/sdl/AtlasPacker.h"
-#include "platform/FontFace.h"
 #include "platform/sdl/GameWindow.h"
 
 namespace zen {
@@ -115,30 +115,23 @@ class GlGraphics : public Graphics {
     GLuint texture = 0;
     AtlasPacker packer;
   };
-  struct Glyph {
-    GLuint texture = 0;
-    int width = 0, height = 0, left = 0, top = 0, advance = 0;
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-  };
-  struct Font {
-    std::unique_ptr<FontFace> face;
-    std::unordered_map<uint32_t, Glyph> glyphs;
-  };
   struct AtlasEntry {
     GLuint texture = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
+  using Fonts = FontSet<AtlasEntry>;
 
   // Places w x h premultiplied RGBA pixels (top row first) on an atlas page with a transparent
   // 1-pixel border; false when it does not fit any page.
   bool addToAtlas(int w, int h, const uint8_t* rgba, AtlasEntry* out);
-  const Glyph& glyph(Font& font, uint32_t codepoint);
+  // A glyph's coverage as white on the atlas; false when it does not fit.
+  bool makeGlyphTexture(const GlyphBitmap& bm, AtlasEntry* entry);
   // drawnShare: the part of the quad's frame actually drawn, for the covered-area figure.
   void submit(Shader shader, GLuint texture, const Quad& q, float drawnShare = 1.0f);
   bool primitiveQuad(float x, float y, float w, float h, Quad* q);
   void flush();
   void applyBlend(int blend);
-  void rotationOf(float degrees, float* cs, float* sn);
+  void rotationOf(float degrees, float* cs, float* sn) { rotation_.get(degrees, cs, sn); }
   bool createCanvas(int width, int height);
   void destroyCanvas();
   void updateSwapInterval();
@@ -158,7 +151,7 @@ class GlGraphics : public Graphics {
 
   std::vector<Page> pages_;
   std::vector<Image> images_;
-  std::vector<Font> fonts_;
+  Fonts fonts_;
   FontHandle font_ = -1;
   AtlasEntry white_;  // a white block for rectangles drawn in the sprite batch
 
@@ -175,7 +168,7 @@ class GlGraphics : public Graphics {
   bool shaderGlows_ = true;
   bool glowFringeCut_ = true;
 
-  float lastRotation_ = 0, lastCos_ = 1, lastSin_ = 0;
+  RotationCache rotation_;
 
   RenderStats frameStats_, lastStats_;
   double lastPresentMs_ = 0;
