@@ -296,7 +296,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       relabel(c.label);
       s.musicOn = c.value;
       if (e.action == A::Music) {
-        if (c.value == 0) ctx.audio.stop(0);
+        if (c.value == 0) ctx.audio.stop(SoundChannel::Music);
         else ctx.playMusic(Snd::Music, 0.25f);
       }
       break;
@@ -354,9 +354,8 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       if (waveMenuReturn != M::None) setCurrent(waveMenuReturn);
       break;
     case A::FetchScores: {
-      static const char* const kHeadings[] = {"Worlds Best Blasters", "Worlds Best Survivors", "Worlds Best Survivors",
-                                              "Worlds Best Asteroid Blasters"};
-      if (hooks_.fetchScores) hooks_.fetchScores(static_cast<ScoreTable>(e.arg), kHeadings[e.arg]);
+      const ScoreTableInfo& t = scoreTableInfo(static_cast<ScoreTable>(e.arg));
+      if (hooks_.fetchScores) hooks_.fetchScores(t.table, std::string(t.heading));
       break;
     }
     case A::DisplayMode:
@@ -424,7 +423,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     case A::ExitToMenu:
       ctx.saveSettings();
-      ctx.audio.stop(0);
+      ctx.audio.stop(SoundChannel::Music);
       pauseResult = 1;
       break;
   }

@@ -54,7 +54,7 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
     }
     if (e->launcherTick(ctx) == 1 && ctx.waveFrame > 100) {
       if (auto mine = enemy::greenMine(ctx, e->x, e->y, e->mineSpeed)) enemies.push_back(mine);
-      ctx.playSound(6, Snd::Explosion2);
+      ctx.playSound(SoundChannel::Explosion, Snd::Explosion2);
     }
     if (e->touchesRect(ctx, p.x - 5 * ctx.scaleX, p.y - 5 * ctx.scaleY, 10 * ctx.scaleX, 10 * ctx.scaleY) != 0) {
       if (!w.invincible && !demoMode) death(ctx);
@@ -97,31 +97,31 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
     w.frameScore += scoreValue(k * multiplier) * d;  // indexed by kind x multiplier, as designed
     scoreDropCounter += 1;
     oneUpDropCounter += 1;
-    if (ctx.rng.intIn(0, 80 * d) == 20) dropBonus(ctx, px, py, 4);
+    if (ctx.rng.intIn(0, 80 * d) == 20) dropBonus(ctx, px, py, BonusKind::Invincibility);
     if (ctx.rng.intIn(0, 10) == 10) tripleDropCounter += 1;
     if (!large) {
       if (k == kind::shuriken || k == kind::spawnedGrunt || (k == kind::grunt && e->image == Img::BaddieBullet)) {
         tripleDropCounter += 1;
       }
-      if (k == kind::threeWay || k == kind::tripleRing) dropBonus(ctx, px, py, tripleShots == 0 ? 2 : 1);
-      if (k == kind::spinner) dropBonus(ctx, px, py, 3);
+      if (k == kind::threeWay || k == kind::tripleRing) dropBonus(ctx, px, py, tripleShots == 0 ? BonusKind::TripleShots : BonusKind::Score);
+      if (k == kind::spinner) dropBonus(ctx, px, py, BonusKind::ExtraLife);
     }
     if (scoreDropCounter >= 20 * d) {
       scoreDropCounter = 0;
-      dropBonus(ctx, px, py, 1);
+      dropBonus(ctx, px, py, BonusKind::Score);
     }
     if (oneUpDropCounter >= 70 * d) {
       oneUpDropCounter = 0;
-      dropBonus(ctx, px, py, 3);
+      dropBonus(ctx, px, py, BonusKind::ExtraLife);
     }
     if (large) {
       if (tripleDropCounter >= 10 && tripleShots == 0) {
         tripleDropCounter = 0;
-        dropBonus(ctx, px, py, 2);
+        dropBonus(ctx, px, py, BonusKind::TripleShots);
       }
     } else if (tripleDropCounter >= 10) {
       tripleDropCounter = 0;
-      if (tripleShots == 0) dropBonus(ctx, px, py, 2);
+      if (tripleShots == 0) dropBonus(ctx, px, py, BonusKind::TripleShots);
     }
     addText(ctx, px, py, 0.4f, "+" + std::to_string(scoreValue(k) * multiplier * d));
     addExplosion(ctx, px, py, 0.2f, kEmberR, kEmberG, kEmberB);
@@ -129,7 +129,7 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
     playZap(ctx);
   } else {
     if (k != kind::invincible) w.frameScore += multiplier * d;
-    ctx.playSound(7, Snd::Chink);
+    ctx.playSound(SoundChannel::Hit, Snd::Chink);
   }
 
   addExplosion(ctx, px, py, 0.1f, kEmberR, kEmberG, kEmberB);
@@ -152,7 +152,7 @@ void newGame::death(GameContext& ctx) {
   playerDead = 1;
   w.respawnFrame = ctx.waveFrame + 150;
   addExplosion(ctx, w.player->x, w.player->y, 1, 255, 255, 255);
-  ctx.playSound(4, Snd::Destroy11);
+  ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
 
 void newGame::enemyShotsStep(GameContext& ctx) {

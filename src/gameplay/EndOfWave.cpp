@@ -23,8 +23,8 @@ void newGame::clearTest(GameContext& ctx) {
   const bool allRescued = w.rescueCombo == rescuableTotal;
   if (!(static_cast<int>(enemies.size()) == enemiesLeftAtClear || (allRescued && wave != 50))) return;
   if (!w.waveCleared) {
-    ctx.playSound(3, Snd::Complete, 1.0f, 0.85f);
-    ctx.playSound(4, Snd::Endnoise);
+    ctx.playSound(SoundChannel::Jingle, Snd::Complete, 1.0f, 0.85f);
+    ctx.playSound(SoundChannel::Event, Snd::Endnoise);
   }
   // Every figure rescued without a death: the enemies still about are scored.
   if (allRescued && coolAwarded == 0) {
@@ -67,7 +67,7 @@ void newGame::endOfWaveStep(GameContext& ctx) {
     if (c == 200) {
       for (const auto& e : enemies) addExplosion(ctx, e->x, e->y, 1, kEmberR, kEmberG, kEmberB);
       enemies.clear();
-      ctx.playSound(4, Snd::Endnoise);
+      ctx.playSound(SoundChannel::Event, Snd::Endnoise);
     }
   }
   if (c % 2 == 1) addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Star);

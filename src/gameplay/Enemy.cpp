@@ -192,7 +192,7 @@ void enemy::hunt(GameContext& ctx, RescuableList& rescuables, float playerX, flo
   aim();
   if (target && target->touchesRect(ctx, x, y, 1, 1)) {
     rescuables.erase(std::find(rescuables.begin(), rescuables.end(), target));
-    ctx.playSound(6, Snd::Explosion2);
+    ctx.playSound(SoundChannel::Explosion, Snd::Explosion2);
     target.reset();
     aim();
   }

@@ -10,7 +10,6 @@ namespace {
 using namespace kinds;
 
 // One channel serves every enemy, so each shot cuts the previous shot's sound.
-constexpr int kEnemyFireChannel = 2;
 
 void fireVolley(GameContext& ctx, const enemy& e, const Volley& v, float px, float py, BulletList& shots) {
   const float ox = v.origin == ShotOrigin::Drawn ? e.drawX : e.x;
@@ -54,7 +53,7 @@ void fireStep(GameContext& ctx, enemy& e, float px, float py, BulletList& shots)
   // An interval of 0 or less is due every frame: the enemy fires on every firing frame.
   if (e.fireCounter < e.fireInterval) return;
 
-  ctx.playSound(kEnemyFireChannel, fireSound(e.kind));
+  ctx.playSound(SoundChannel::EnemyShot, fireSound(e.kind));
 
   if (kBurstFirers.has(e.kind)) {
     e.burstCount += 1;

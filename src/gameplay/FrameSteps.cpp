@@ -2,13 +2,13 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/ScoreTables.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
+#include "platform/KeyCodes.h"
 
 namespace zen {
 namespace {
-
-constexpr int kVkEscape = 27;
 
 bool isCountdownWave(int wave) { return wave == 11 || wave == 21 || wave == 31 || wave == 41; }
 
@@ -38,7 +38,7 @@ void newGame::beginPlay(GameContext& ctx) {
   current = std::make_unique<WavePlay>();
   current->player = playerObject::Create(ctx);
   current->waveEndCountdown = isCountdownWave(wave) ? 1000 : 250;
-  ctx.playSound(4, Snd::Rezin, 0.5f);
+  ctx.playSound(SoundChannel::Event, Snd::Rezin, 0.5f);
 }
 
 int newGame::playFrame(GameContext& ctx) {
@@ -50,11 +50,11 @@ int newGame::playFrame(GameContext& ctx) {
   if (demoMode) w.demoFrames += 1;
   w.frameScore = 0;
   if (w.pauseRequested) {
-    if (ctx.settings.playsMusic()) ctx.audio.pause(0);
+    if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
     if (ctx.runPauseMenu() == 1) lives = -1;
     if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
     w.pauseRequested = 0;
-    if (ctx.settings.playsMusic()) ctx.audio.resume(0);
+    if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
   }
   if (ctx.warpFrame < 150) {
     ctx.warpFrame += 1;
@@ -90,7 +90,7 @@ int newGame::playFrame(GameContext& ctx) {
   textsStep(ctx);
 
   // 19: Escape, or the window losing focus / a controller going away, opens the pause menu next frame.
-  if (ctx.input.keyHit(kVkEscape) > 0) w.pauseRequested = 1;
+  if (ctx.input.keyHit(vk::Escape) > 0) w.pauseRequested = 1;
   if (ctx.input.takePauseRequest()) w.pauseRequested = 1;
 
   multiplierStep(ctx);
@@ -121,7 +121,7 @@ int newGame::playFrame(GameContext& ctx) {
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
   if (wave == 50 && w.waveOver && ctx.arcadeMode == 1) {
-    ctx.runNameEntry("ZTarcade7", ctx.score);
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
     ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
     ctx.saveSettings();
   }

@@ -1,4 +1,5 @@
 #include "core/GameContext.h"
+#include "core/ScoreTables.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
 
@@ -10,7 +11,7 @@ void newGame::gameOverSequence(GameContext& ctx) {
   ctx.trace().event("gameOver", details);
   if (ctx.settings.playsSounds()) {
     for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
-    ctx.playSound(3, Snd::Gover);
+    ctx.playSound(SoundChannel::Jingle, Snd::Gover);
   }
   Graphics& g = ctx.gfx;
   for (int i = 0; i < 150; ++i) {
@@ -28,8 +29,8 @@ void newGame::gameOverSequence(GameContext& ctx) {
   // A demonstration left through the pause menu has no score of its own to submit: the mode
   // flags and the score still belong to the last real game.
   if (demoMode) return;
-  if (ctx.arcadeMode) ctx.runNameEntry("ZTarcade7", ctx.score);
-  else if (ctx.extendMode) ctx.runNameEntry("ZTextend7", ctx.score);
+  if (ctx.arcadeMode) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
+  else if (ctx.extendMode) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
 }
 
 }  // namespace zen

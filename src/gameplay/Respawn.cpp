@@ -23,7 +23,7 @@ void newGame::startSuicide(GameContext& ctx) {
   w.suicideActive = 1;
   w.suicideEndFrame = ctx.waveFrame + 150;
   addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Suicide");
-  ctx.playSound(4, Snd::Destroy11);
+  ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
 
 void newGame::suicideStep(GameContext& ctx) {
@@ -41,7 +41,7 @@ void newGame::suicideStep(GameContext& ctx) {
 void newGame::respawn(GameContext& ctx, bool afterDeath) {
   WavePlay& w = *current;
   warp->restart(ctx);  // also warpFrame = 0
-  ctx.playSound(8, Snd::Warp);
+  ctx.playSound(SoundChannel::Warp, Snd::Warp);
   laserShots = 0;
   w.invincible = 0;
   if (afterDeath) {

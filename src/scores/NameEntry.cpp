@@ -6,14 +6,12 @@
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "platform/KeyCodes.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
 
 // x = (screenWidth div 2) - ((n * w) div 2) - 50 * scaleX, w being the unscaled width of "A".
 float centredX(const GameContext& ctx, std::size_t characters) {
@@ -78,7 +76,7 @@ Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLi
   // is never read, so it costs no more than its connect time.
   net::TcpStream fetch;
   if (!fetch.open(cfg.endpoint, givenLimits)) return Delivery::NotSent;
-  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath("ZTarcade7")));
+  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath(scoreTableName(ScoreTable::Arcade))));
 
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - net::TcpStream::Clock::now());
   if (left.count() <= 0) return Delivery::NotSent;
@@ -137,7 +135,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
     }
     drawCentred(ctx, name, 250 * ctx.scaleY);
 
-    if (input.keyHit(kKeyBackspace) > 0) {
+    if (input.keyHit(vk::Backspace) > 0) {
       if (!name.empty()) name.pop_back();
       accept = false;
       input.flushKeys();
@@ -146,7 +144,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       lastChar = isNameCharacter(typed) ? typed : 0;
       accept = true;
     }
-    if (input.keyHit(kKeyReturn) > 0) {
+    if (input.keyHit(vk::Return) > 0) {
       input.flushKeys();
       done = true;
     }

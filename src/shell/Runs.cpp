@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ScoreTables.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -58,7 +59,7 @@ void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFra
     showGameComplete(ctx, backdrop);
     // A run that survived its last wave never passed through game over: its score is
     // entered here, so finishing the run does not lose it.
-    if (r != 1) ctx.runNameEntry("ZTextend7", ctx.score);
+    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
   }
   ctx.difficulty = 1;
 }
@@ -76,7 +77,7 @@ void runDemonstration(GameContext& ctx, newGame& demoGame) {
 
 void showGameComplete(GameContext& ctx, const BackdropFrame& backdrop) {
   Graphics& g = ctx.gfx;
-  ctx.playSound(4, Snd::GameComplete);
+  ctx.playSound(SoundChannel::Event, Snd::GameComplete);
   ctx.trace().sticky().set("screen", "game-complete");
   for (int i = 0; i < 150; ++i) {
     if (backdrop) backdrop();

@@ -12,16 +12,6 @@ namespace {
 
 constexpr int kIdleFramesBeforeDemo = 1000;
 
-const char* scoreTableName(ScoreTable t) {
-  switch (t) {
-    case ScoreTable::Arcade: return "ZTarcade7";
-    case ScoreTable::Extend: return "ZTextend7";
-    case ScoreTable::Survival: return "ZTsurvival7";
-    case ScoreTable::Asteroid: return "ZTasteroids7";
-  }
-  return "ZTarcade7";
-}
-
 // Walks a list front to back, removing the elements `step` asks to drop.
 template <typename List, typename Step>
 void walk(List& list, Step step) {
@@ -55,7 +45,7 @@ TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
   hooks.nextDisplayMode = [this] { return displayModes_.selectNext(); };
   hooks.applyDisplay = [this](int depth) { displayModes_.apply(ctx_, depth, [this] { menus_.relayoutAll(ctx_); }); };
   hooks.fetchScores = [this](ScoreTable table, const std::string& heading) {
-    requestScoreTable(scores_, scoreTableName(table), heading);
+    requestScoreTable(scores_, std::string(scoreTableName(table)), heading);
   };
   hooks.drawScores = [this] { drawScoreTable(ctx_, scores_, scores_.scoreHeading); };
   menus_ = MenuBook(mainMenuIds(), hooks);
@@ -78,7 +68,8 @@ void TitleScreen::setUp() {
   menus_.joystickCount = ctx_.input.joystickCount();
 
   // Also sends the scores left waiting by an earlier run.
-  requestScoreTable(scores_, "ZTarcade7", "Worlds Best Blasters");
+  const ScoreTableInfo& arcade = scoreTableInfo(ScoreTable::Arcade);
+  requestScoreTable(scores_, std::string(arcade.name), std::string(arcade.heading));
 
   stream_->restart(ctx_);
   chooseBackdropColour(ctx_);
@@ -227,7 +218,7 @@ void TitleScreen::refreshAfterGame() {
   menus_.revealAll(ctx_);
   menus_.relayoutAll(ctx_);
   if (ctx_.settings.playsMusic()) {
-    ctx_.audio.stop(0);
+    ctx_.audio.stop(SoundChannel::Music);
     ctx_.playMusic(Snd::Music, 0.25f);
   }
   ctx_.gfx.resetDrawState();
