@@ -20,7 +20,7 @@ void fireVolley(GameContext& ctx, const enemy& e, const Volley& v, float px, flo
                                                         : e.bulletSpeed;
 
   auto shoot = [&](float bearing) {
-    auto b = bullet2::Create(ctx, ox, oy, speed, image, 0, bearing, v.fading, 0, v.scale, v.scale);
+    auto b = bullet2::Create(ctx, ox, oy, speed, image, bearing, v.fading, v.scale, v.scale);
     b->setColour(v.tint.r, v.tint.g, v.tint.b);
     b->acceleration = v.acceleration;
     if (v.startDistance > 0) {

@@ -4,24 +4,22 @@
 
 namespace zen {
 
-std::shared_ptr<particle2D> particle2D::Create(float x, float y, float vx, float vy, float gravity, float alpha,
-                                               int blend, Img image, float sizeX, float sizeY, int r, int g, int b,
-                                               float rotation) {
+std::shared_ptr<particle2D> particle2D::Create(const Start& s) {
   auto p = std::make_shared<particle2D>();
-  p->x = x;
-  p->y = y;
-  p->vx = vx;
-  p->vy = vy;
-  p->gravity = gravity;
-  p->alpha = alpha;
-  p->blend = blend;
-  p->image = image;
-  p->sizeX = sizeX;
-  p->sizeY = sizeY;
-  p->r = r;
-  p->g = g;
-  p->b = b;
-  p->rotation = rotation;
+  p->x = s.x;
+  p->y = s.y;
+  p->vx = s.vx;
+  p->vy = s.vy;
+  p->gravity = s.gravity;
+  p->alpha = s.alpha;
+  p->blend = s.blend;
+  p->image = s.image;
+  p->sizeX = s.sizeX;
+  p->sizeY = s.sizeY;
+  p->r = s.r;
+  p->g = s.g;
+  p->b = s.b;
+  p->rotation = s.rotation;
   return p;
 }
 

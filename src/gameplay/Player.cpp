@@ -114,7 +114,7 @@ void drawMousePointer(GameContext& ctx) {
 void fireVolley(GameContext& ctx, const playerObject& player, bool tripleShots, bool laserShots, BulletList& shots) {
   const float width = laserShots ? 2.0f : 1.0f;
   auto shoot = [&](float bearing) {
-    auto b = bullet2::Create(ctx, player.x, player.y, 6 * ctx.scaleX, Img::Bullet, 0.7f, bearing, 0, 0, width, 1);
+    auto b = bullet2::Create(ctx, player.x, player.y, 6 * ctx.scaleX, Img::Bullet, bearing, 0, width, 1);
     if (laserShots) b->setColour(200, 100, 100);
     else b->setColour(200, 0, 255);
     shots.push_back(std::move(b));

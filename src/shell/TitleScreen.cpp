@@ -155,7 +155,19 @@ void TitleScreen::decorations() {
     const float vx = rng.realIn(-1.5, 1.5);
     const float vy = rng.realIn(-10, 0);
     const float alpha = rng.realIn(0.5, alphaHigh);
-    sparks_.push_back(particle2D::Create(x, y, vx, vy, 0.1f, alpha, 4, image, 0.1f * sx, 0.1f * sy, 200, 0, 100, 0));
+    sparks_.push_back(particle2D::Create({.x = x,
+                                             .y = y,
+                                             .vx = vx,
+                                             .vy = vy,
+                                             .gravity = 0.1f,
+                                             .alpha = alpha,
+                                             .blend = kBlendAdditive,
+                                             .image = image,
+                                             .sizeX = 0.1f * sx,
+                                             .sizeY = 0.1f * sy,
+                                             .r = 200,
+                                             .g = 0,
+                                             .b = 100}));
   };
 
   if (fountainCounter_ > 1) {
@@ -164,8 +176,19 @@ void TitleScreen::decorations() {
     const float leftX = static_cast<float>(ctx.screenWidth / 4) + 37.5f * sx * sinDeg(phase_);
     const float rightX = static_cast<float>(3 * (ctx.screenWidth / 4)) + 37.5f * sx * sinDeg(phase_ - 180);
     for (float ox : {leftX, rightX})
-      fountains_.push_back(bullet::Create(ox, oy, 270, 10, Img::Blob, phase_ / 100, 4, 255, 0, 100, 1, 0.1f * sx,
-                                          3.5f * sy, 0));
+      fountains_.push_back(bullet::Create({.originX = ox,
+                                           .originY = oy,
+                                           .angle = 270,
+                                           .speed = 10,
+                                           .image = Img::Blob,
+                                           .alpha = phase_ / 100,
+                                           .blend = kBlendAdditive,
+                                           .r = 255,
+                                           .g = 0,
+                                           .b = 100,
+                                           .sizeX = 1,
+                                           .sizeY = 0.1f * sx,
+                                           .distance = 3.5f * sy}));
     for (int i = 0; i < 5; ++i) spark(rightX, oy, Img::Blob, 1.0f);
   }
 
@@ -191,11 +214,29 @@ void TitleScreen::decorations() {
   if (++centreCounter_ > 1) {
     centreCounter_ = 0;
     const float cx = static_cast<float>(ctx.screenWidth / 2);
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90, 1, Img::Blob, 1, 4, 200, 0, 100, 1, 0.1f * sx, 1.5f * sy, 0));
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 + swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
-                                     0.1f * sx, 1.5f * sy, 1));
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 - swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
-                                     0.1f * sx, 1.5f * sy, 1));
+    // The slow pink middle streak, and the two white clusters swinging either side of it.
+    const bullet::Start streak{.originX = cx,
+                               .originY = fanOriginY_,
+                               .angle = 90,
+                               .speed = 1,
+                               .image = Img::Blob,
+                               .alpha = 1,
+                               .blend = kBlendAdditive,
+                               .r = 200,
+                               .g = 0,
+                               .b = 100,
+                               .sizeX = 1,
+                               .sizeY = 0.1f * sx,
+                               .distance = 1.5f * sy};
+    bullet::Start cluster = streak;
+    cluster.speed = 12;
+    cluster.r = cluster.g = cluster.b = 255;
+    cluster.cluster = 1;
+    centre_.push_back(bullet::Create(streak));
+    cluster.angle = 90 + swingAngle_;
+    centre_.push_back(bullet::Create(cluster));
+    cluster.angle = 90 - swingAngle_;
+    centre_.push_back(bullet::Create(cluster));
   }
   walk(centre_, [&](bullet& b) {
     b.update();

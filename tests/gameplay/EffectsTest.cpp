@@ -214,11 +214,12 @@ TEST_F(WideEffectsTest, WarpBurstShowsNothingWhileEveryRadiusIsBelowZero) {
 }
 
 TEST_F(EffectsTest, TitleBulletFliesFromItsOriginAlongAnAngleFromTheXAxis) {
-  auto b = bullet::Create(100, 200, 270, 10, Img::Blob, 0.5f, 4, 255, 0, 100, 1, 0.1f, 3.5f, 0);
+  auto b = bullet::Create({.originX = 100, .originY = 200, .angle = 270, .speed = 10, .image = Img::Blob, .alpha = 0.5f,
+                           .r = 255, .g = 0, .b = 100, .sizeY = 0.1f, .distance = 3.5f});
   b->update();
   EXPECT_NEAR(b->x, 100, 1e-4);
   EXPECT_NEAR(b->y, 200 - 13.5f, 1e-4);  // angle 270 is straight up
-  auto right = bullet::Create(100, 200, 0, 1, Img::Blob, 1, 4, 255, 255, 255, 1, 1, 0, 0);
+  auto right = bullet::Create({.originX = 100, .originY = 200, .angle = 0, .speed = 1, .image = Img::Blob});
   right->update();
   EXPECT_NEAR(right->x, 101, 1e-5);
 
@@ -232,7 +233,8 @@ TEST_F(EffectsTest, TitleBulletFliesFromItsOriginAlongAnAngleFromTheXAxis) {
 }
 
 TEST_F(EffectsTest, ClusteredTitleBulletDrawsFourWhiteAndOnePinkImage) {
-  auto b = bullet::Create(300, 50, 90, 12, Img::Blob, 1, 4, 255, 255, 255, 1, 0.1f, 1.5f, 1);
+  auto b = bullet::Create(
+      {.originX = 300, .originY = 50, .angle = 90, .speed = 12, .image = Img::Blob, .sizeY = 0.1f, .distance = 1.5f, .cluster = 1});
   b->update();
   b->draw(ctx);
   ASSERT_EQ(drawn().size(), 5u);
@@ -248,7 +250,8 @@ TEST_F(EffectsTest, ClusteredTitleBulletDrawsFourWhiteAndOnePinkImage) {
 }
 
 TEST_F(EffectsTest, Particle2DFallsUnderGravity) {
-  auto p = particle2D::Create(10, 20, 1.5f, -10, 0.1f, 0.7f, 4, Img::Blob, 0.1f, 0.1f, 200, 0, 100, 0);
+  auto p = particle2D::Create({.x = 10, .y = 20, .vx = 1.5f, .vy = -10, .gravity = 0.1f, .alpha = 0.7f, .image = Img::Blob,
+                               .sizeX = 0.1f, .sizeY = 0.1f, .r = 200, .g = 0, .b = 100});
   p->update();
   EXPECT_FLOAT_EQ(p->vy, -9.9f);
   EXPECT_FLOAT_EQ(p->x, 11.5f);

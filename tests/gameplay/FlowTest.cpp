@@ -44,7 +44,7 @@ TEST_F(FlowTest, EnemiesStandStillWhileThePlayerIsDeadButShotsStillHitThem) {
   ctx.waveFrame = 60;
   game->playerDead = 1;
   w().respawnFrame = 10000;
-  auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 0, 90, 0, 0, 1, 1);
+  auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 90, 0, 1, 1);
   w().enemyShots.push_back(shot);
   const float x0 = grunt->x, y0 = grunt->y;
   shootAt(target->x, target->y);
