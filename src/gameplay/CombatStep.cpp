@@ -10,9 +10,6 @@
 namespace zen {
 namespace {
 
-// Ember: the colour of small explosions.
-constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
-
 bool isLarge(int k) { return k == kind::circler || k == kind::skimmer || k == kind::twinBoss || k == kind::bigBoss; }
 
 template <typename List, typename T>
@@ -59,7 +56,7 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
     if (e->touchesRect(ctx, p.x - 5 * ctx.scaleX, p.y - 5 * ctx.scaleY, 10 * ctx.scaleX, 10 * ctx.scaleY) != 0) {
       if (!w.invincible && !demoMode) death(ctx);
       if (e->kind != kind::invincible) {
-        addExplosion(ctx, e->x, e->y, 0.1f, kEmberR, kEmberG, kEmberB);
+        addExplosion(ctx, e->x, e->y, 0.1f, kEmber.r, kEmber.g, kEmber.b);
         shrapnelBlast& s = addBurst(ctx, e->x, e->y, 50, 255, 255, 255, Img::Shrap);
         s.driftX = e->x < p.x ? -0.3f : 0.3f;
         s.driftY = e->y < p.y ? -0.3f : 0.3f;
@@ -124,7 +121,7 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
       if (tripleShots == 0) dropBonus(ctx, px, py, BonusKind::TripleShots);
     }
     addText(ctx, px, py, 0.4f, "+" + std::to_string(scoreValue(k) * multiplier * d));
-    addExplosion(ctx, px, py, 0.2f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, px, py, 0.2f, kEmber.r, kEmber.g, kEmber.b);
     removeFrom(enemies, e);
     playZap(ctx);
   } else {
@@ -132,7 +129,7 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
     ctx.playSound(SoundChannel::Hit, Snd::Chink);
   }
 
-  addExplosion(ctx, px, py, 0.1f, kEmberR, kEmberG, kEmberB);
+  addExplosion(ctx, px, py, 0.1f, kEmber.r, kEmber.g, kEmber.b);
   shrapnelBlast& s = addBurst(ctx, px, py, 25, 255, 255, 255, Img::Shrap);
   // The shards fly on along the shot's last step.
   s.driftX = (b->x - b->prevX) / b->speed / 2;

@@ -3,6 +3,7 @@
 
 #include "core/GameContext.h"
 #include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
 #include "platform/KeyCodes.h"
@@ -182,9 +183,7 @@ int newGame::demoStep(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   g.setColour(255, 255, 255);
   g.setScale(ctx.scaleX, ctx.scaleY);
-  const int a = g.textWidth("A");
-  g.drawText("Click Mouse To Start",
-             static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((20 * a) / 2) - 50 * ctx.scaleX,
+  g.drawText("Click Mouse To Start", centredByA(ctx, "Click Mouse To Start") - 50 * ctx.scaleX,
              static_cast<float>(ctx.screenHeight / 2));
   const int left = ctx.input.mouseHit(1), right = ctx.input.mouseHit(2);
   if (left > 0 || right > 0) return 1;

@@ -1,5 +1,6 @@
 #include "core/GameContext.h"
 #include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
 
@@ -19,9 +20,7 @@ void newGame::gameOverSequence(GameContext& ctx) {
     drawHud(ctx, wave, nextMultiplierIn, lives, multiplier);  // the real wave number, not the shown one
     g.setScale(ctx.scaleX, ctx.scaleY);
     g.setColour(255, 255, 255);
-    const int a = g.textWidth("A");
-    g.drawText("Game Over", static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((9 * a) / 2) - 50 * ctx.scaleX,
-               static_cast<float>(ctx.screenHeight / 2));
+    g.drawText("Game Over", centredByA(ctx, "Game Over") - 50 * ctx.scaleX, static_cast<float>(ctx.screenHeight / 2));
     traceFrame(ctx);
     ctx.endFrame(true);
     g.clear();

@@ -3,16 +3,12 @@
 #include "gameplay/NewGame.h"
 
 namespace zen {
-namespace {
-constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
-}  // namespace
-
 void newGame::deathStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
   if (ctx.waveFrame % 20 == 0) {
-    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
   if (ctx.waveFrame >= w.respawnFrame) respawn(ctx, true);
@@ -31,7 +27,7 @@ void newGame::suicideStep(GameContext& ctx) {
   const playerObject& p = *w.player;
   if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
   if (ctx.waveFrame % 20 == 0) {
-    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
   if (ctx.waveFrame == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");

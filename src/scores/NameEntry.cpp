@@ -6,6 +6,7 @@
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "core/TextLayout.h"
 #include "platform/KeyCodes.h"
 #include "scores/ScoreService.h"
 
@@ -13,15 +14,8 @@ namespace zen {
 
 namespace {
 
-// x = (screenWidth div 2) - ((n * w) div 2) - 50 * scaleX, w being the unscaled width of "A".
-float centredX(const GameContext& ctx, std::size_t characters) {
-  int w = ctx.gfx.textWidth("A");
-  int n = static_cast<int>(characters);
-  return static_cast<float>(ctx.screenWidth / 2 - (n * w) / 2) - 50.0f * ctx.scaleX;
-}
-
 void drawCentred(GameContext& ctx, const std::string& text, float y) {
-  ctx.gfx.drawText(text, centredX(ctx, text.size()), y);
+  ctx.gfx.drawText(text, centredByA(ctx, text) - 50.0f * ctx.scaleX, y);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -84,9 +85,7 @@ void showGameComplete(GameContext& ctx, const BackdropFrame& backdrop) {
     g.resetDrawState();
     g.setScale(ctx.scaleX, ctx.scaleY);
     g.setColour(255, 255, 255);
-    const int w = g.textWidth("A");
-    g.drawText("Game Complete",
-               static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((13 * w) / 2) - 50 * ctx.scaleX,
+    g.drawText("Game Complete", centredByA(ctx, "Game Complete") - 50 * ctx.scaleX,
                static_cast<float>(ctx.screenHeight / 2));
     ctx.endFrame(true);  // paced whatever turbo says
     g.clear();
