@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
 #include "core/ScoreTables.h"
 #include "core/TextLayout.h"
 #include "gameplay/Hud.h"
@@ -13,15 +14,14 @@ namespace {
 
 bool isCountdownWave(int wave) { return wave == 11 || wave == 21 || wave == 31 || wave == 41; }
 
-// Update, remove when done, draw (also the one just removed).
+// Update, draw (also the one that has just finished), remove when done.
 template <typename List>
 void updateRemoveDraw(GameContext& ctx, List& list) {
-  for (size_t i = 0; i < list.size();) {
-    auto item = list[i];
-    if (item->update(ctx) == 1) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-    item->draw(ctx);
-  }
+  walkRemoving(list, [&](auto& item) {
+    const bool done = item.update(ctx) == 1;
+    item.draw(ctx);
+    return done;
+  });
 }
 
 }  // namespace

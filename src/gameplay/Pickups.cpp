@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -45,30 +46,28 @@ void newGame::bonusesStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   auto& list = w.bonuses;
-  for (size_t i = 0; i < list.size();) {
-    auto b = list[i];
+  walkRemoving(list, [&](bonus& b) {
     bool removed = false;
     if (alive() && !demoMode) {
-      const int k = b->touchesRect(ctx, p.x - 5, p.y - 5, 10, 10);
+      const int k = b.touchesRect(ctx, p.x - 5, p.y - 5, 10, 10);
       if (k != 0) {
-        pickup(ctx, k, *b);
+        pickup(ctx, k, b);
         removed = true;
       }
     }
-    if (b->update(ctx) == 1) {
+    if (b.update(ctx) == 1) {
       // Expired: a puff in the pickup's colour.
-      switch (b->kind) {
-        case 1: addBurst(ctx, b->x, b->y, 25, 255, 255, 255, Img::Star); break;
-        case 2: addBurst(ctx, b->x, b->y, 25, 100, 100, 255, Img::Star); break;
-        case 3: addBurst(ctx, b->x, b->y, 25, 255, 50, 50, Img::Star); break;
+      switch (b.kind) {
+        case BonusKind::Score: addBurst(ctx, b.x, b.y, 25, 255, 255, 255, Img::Star); break;
+        case BonusKind::TripleShots: addBurst(ctx, b.x, b.y, 25, 100, 100, 255, Img::Star); break;
+        case BonusKind::ExtraLife: addBurst(ctx, b.x, b.y, 25, 255, 50, 50, Img::Star); break;
         default: break;
       }
       removed = true;
     }
-    if (removed) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-    b->draw(ctx);
-  }
+    b.draw(ctx);
+    return removed;
+  });
 }
 
 void newGame::pickup(GameContext& ctx, int k, const bonus& at) {

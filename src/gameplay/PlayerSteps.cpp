@@ -1,5 +1,6 @@
 // The ship's part of the frame: the volley, its shots, the controls and the multiplier.
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -18,16 +19,12 @@ void newGame::volleyStep(GameContext& ctx) {
 
 void newGame::playerShotsStep(GameContext& ctx) {
   WavePlay& w = *current;
-  for (size_t i = 0; i < w.playerShots.size();) {
-    auto b = w.playerShots[i];
-    if (b->update(ctx) == 1) {
-      addBurst(ctx, b->x, b->y, 25, 200, 0, 255, Img::Shrap, true);
-      w.playerShots.erase(w.playerShots.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-    b->draw(ctx);
-  }
+  walkRemoving(w.playerShots, [&](bullet2& b) {
+    const bool done = b.update(ctx) == 1;
+    if (done) addBurst(ctx, b.x, b.y, 25, 200, 0, 255, Img::Shrap, true);
+    b.draw(ctx);
+    return done;
+  });
 }
 
 void newGame::controlsStep(GameContext& ctx) {

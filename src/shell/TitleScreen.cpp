@@ -2,6 +2,7 @@
 
 #include "backdrop/ColourSet.h"
 #include "core/Geometry.h"
+#include "core/ListWalk.h"
 #include "frontend/PauseMenu.h"
 #include "scores/NameEntry.h"
 #include "scores/ScoreService.h"
@@ -12,14 +13,6 @@ namespace {
 
 constexpr int kIdleFramesBeforeDemo = 1000;
 
-// Walks a list front to back, removing the elements `step` asks to drop.
-template <typename List, typename Step>
-void walk(List& list, Step step) {
-  for (size_t i = 0; i < list.size();) {
-    if (step(*list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-  }
-}
 
 }  // namespace
 
@@ -193,7 +186,7 @@ void TitleScreen::decorations() {
   }
 
   const bool throwSparks = sparkCounter_ >= 40;
-  walk(fountains_, [&](bullet& b) {
+  walkRemoving(fountains_, [&](bullet& b) {
     b.update();
     b.draw(ctx);
     if (throwSparks) {
@@ -204,7 +197,7 @@ void TitleScreen::decorations() {
   });
   if (throwSparks) sparkCounter_ = 0;
 
-  walk(sparks_, [&](particle2D& p) {
+  walkRemoving(sparks_, [&](particle2D& p) {
     p.update();
     p.draw(ctx);
     p.alpha -= 0.005f;
@@ -238,7 +231,7 @@ void TitleScreen::decorations() {
     cluster.angle = 90 - swingAngle_;
     centre_.push_back(bullet::Create(cluster));
   }
-  walk(centre_, [&](bullet& b) {
+  walkRemoving(centre_, [&](bullet& b) {
     b.update();
     b.draw(ctx);
     b.alpha -= 0.035f;
