@@ -1,4 +1,4 @@
-#include "gameplay/Particle2D.h"
+#include "shell/Particle2D.h"
 
 #include "core/GameContext.h"
 

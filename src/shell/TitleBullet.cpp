@@ -1,4 +1,4 @@
-#include "gameplay/TitleBullet.h"
+#include "shell/TitleBullet.h"
 
 #include "core/GameContext.h"
 #include "core/Geometry.h"
