@@ -258,13 +258,8 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
     case MenuWork::KeyScreen: keyConfigScreen(ctx); break;
     case MenuWork::JoystickScreen: joystickConfigScreen(ctx, joystickCount); break;
     case MenuWork::WaveModeFlags:
-      if (waveMenuReturn == M::Extend) {
-        ctx.extendMode = 1;
-        ctx.arcadeMode = 0;
-      } else if (waveMenuReturn == M::Arcade) {
-        ctx.arcadeMode = 1;
-        ctx.extendMode = 0;
-      }
+      if (waveMenuReturn == M::Extend) ctx.gameMode = GameMode::Extend;
+      else if (waveMenuReturn == M::Arcade) ctx.gameMode = GameMode::Arcade;
       break;
   }
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
@@ -308,14 +303,12 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     }
     case A::PlayArcade:
-      ctx.arcadeMode = 1;
-      ctx.extendMode = 0;
+      ctx.gameMode = GameMode::Arcade;
       startWave = 1;
       arcadeRequested = true;
       break;
     case A::PlayExtend:
-      ctx.extendMode = 1;
-      ctx.arcadeMode = 0;
+      ctx.gameMode = GameMode::Extend;
       ctx.difficulty = 1;
       startWave = 1;
       extendRequested = true;

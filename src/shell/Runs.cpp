@@ -18,8 +18,7 @@ void traceGameStart(GameContext& ctx, const char* mode, int wave) {
 }  // namespace
 
 void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.arcadeMode = 1;
-  ctx.extendMode = 0;
+  ctx.gameMode = GameMode::Arcade;
   traceGameStart(ctx, "arcade", startWave);
   game.reset(ctx);
   int wave = startWave;
@@ -36,8 +35,7 @@ void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFra
 }
 
 void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.arcadeMode = 0;
-  ctx.extendMode = 1;
+  ctx.gameMode = GameMode::Extend;
   ctx.difficulty = 1;
   traceGameStart(ctx, "extend", startWave);
   game.reset(ctx);
