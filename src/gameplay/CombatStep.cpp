@@ -100,7 +100,8 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
       if (k == kind::shuriken || k == kind::spawnedGrunt || (k == kind::grunt && e->image == Img::BaddieBullet)) {
         tripleDropCounter += 1;
       }
-      if (k == kind::threeWay || k == kind::tripleRing) dropBonus(ctx, px, py, tripleShots == 0 ? BonusKind::TripleShots : BonusKind::Score);
+      if (k == kind::threeWay || k == kind::tripleRing)
+        dropBonus(ctx, px, py, tripleShots == 0 ? BonusKind::TripleShots : BonusKind::Score);
       if (k == kind::spinner) dropBonus(ctx, px, py, BonusKind::ExtraLife);
     }
     if (scoreDropCounter >= 20 * d) {

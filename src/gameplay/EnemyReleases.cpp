@@ -69,7 +69,8 @@ std::shared_ptr<enemy> enemy::releaseChild(GameContext& ctx) const {
 
 std::shared_ptr<enemy> enemy::greenMine(GameContext& ctx, float x, float y, float mineSpeed) {
   const float bearing = static_cast<float>(ctx.rng.intIn(0, 359));
-  auto mine = Create(ctx, {.x = x, .y = y, .bearing = bearing, .image = Img::BaddieBullet, .kind = kind::grunt, .speed = mineSpeed});
+  auto mine = Create(
+      ctx, {.x = x, .y = y, .bearing = bearing, .image = Img::BaddieBullet, .kind = kind::grunt, .speed = mineSpeed});
   mine->setImageAngleOffset(90);
   mine->blendMode = kBlendAdditive;
   mine->red = 0;

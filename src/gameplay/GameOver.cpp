@@ -29,7 +29,8 @@ void newGame::gameOverSequence(GameContext& ctx) {
   // flags and the score still belong to the last real game.
   if (demoMode) return;
   if (ctx.gameMode == GameMode::Arcade) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
-  else if (ctx.gameMode == GameMode::Extend) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
+  else if (ctx.gameMode == GameMode::Extend)
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
 }
 
 }  // namespace zen

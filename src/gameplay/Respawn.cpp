@@ -3,6 +3,7 @@
 #include "gameplay/NewGame.h"
 
 namespace zen {
+
 void newGame::deathStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
