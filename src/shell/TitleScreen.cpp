@@ -4,9 +4,9 @@
 #include "core/Geometry.h"
 #include "core/ListWalk.h"
 #include "frontend/PauseMenu.h"
+#include "gameplay/Runs.h"
 #include "scores/NameEntry.h"
 #include "scores/ScoreService.h"
-#include "shell/Runs.h"
 
 namespace zen {
 namespace {

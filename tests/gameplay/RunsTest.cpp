@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "SessionFixture.h"
-#include "shell/Runs.h"
+#include "gameplay/Runs.h"
 
 namespace zen::test {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "core/GameContext.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/Runs.h"
 #include "platform/Files.h"
 #include "shell/AssetLoader.h"
 #include "shell/CommandLine.h"
-#include "shell/Runs.h"
 #ifdef ZENTARA_HAS_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif

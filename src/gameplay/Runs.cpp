@@ -1,4 +1,4 @@
-#include "shell/Runs.h"
+#include "gameplay/Runs.h"
 
 #include <array>
 
