@@ -146,7 +146,7 @@ Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   GameContext& ctx = hg.ctx;
   ctx.difficulty = 3;
   ctx.turboMode = 1;
-  ctx.arcadeMode = 1;
+  ctx.gameMode = GameMode::Arcade;
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);
   game->startWave(ctx, wave);

@@ -56,6 +56,20 @@ inline constexpr std::array<SoundFile, static_cast<int>(Snd::Count)> kSoundFiles
 
 inline constexpr int kChannelCount = 10;
 
+// Which channel each kind of sound uses; a new sound on a channel cuts the one it plays.
+struct SoundChannel {
+  static constexpr int Music = 0;
+  static constexpr int PlayerShot = 1;
+  static constexpr int EnemyShot = 2;
+  static constexpr int Jingle = 3;  // wave complete, game over
+  static constexpr int Event = 4;   // the ship destroyed or warping in, end of wave, game complete
+  static constexpr int Rescue = 5;
+  static constexpr int Explosion = 6;
+  static constexpr int Hit = 7;
+  static constexpr int Warp = 8;
+  static constexpr int Pickup = 9;
+};
+
 inline constexpr std::string_view imagePath(Img i) { return kImagePaths[static_cast<int>(i)]; }
 
 }  // namespace zen

@@ -25,9 +25,9 @@ void GameContext::playSound(int channel, Snd sound, float volume, float rate) {
 
 void GameContext::playMusic(Snd track, float rate) {
   if (!settings.playsMusic()) return;
-  audio.stop(0);
-  audio.play(0, sounds[static_cast<int>(track)]);
-  audio.setRate(0, rate);
+  audio.stop(SoundChannel::Music);
+  audio.play(SoundChannel::Music, sounds[static_cast<int>(track)]);
+  audio.setRate(SoundChannel::Music, rate);
 }
 
 void GameContext::endFrame(bool paced) {

@@ -4,7 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/KeyCodes.h"
+
 namespace zen {
+
+// Settings::controlScheme, as the settings file stores it.
+struct ControlScheme {
+  static constexpr int KeyboardAndMouse = 0;
+  static constexpr int KeyboardOnly = 1;
+  static constexpr int Joystick = 2;
+};
 
 struct Settings {
   int soundOn = 1;
@@ -12,12 +21,12 @@ struct Settings {
   int autoFire = 1;
   int shrapnelOn = 0;
   int fpsCounterOn = 0;
-  int controlScheme = 0;  // 0 keyboard and mouse, 1 keyboard only, 2 joystick
+  int controlScheme = ControlScheme::KeyboardAndMouse;
   int spareFlag = 1;
-  int keyUp = 87;
-  int keyDown = 83;
-  int keyLeft = 65;
-  int keyRight = 68;
+  int keyUp = vk::W;
+  int keyDown = vk::S;
+  int keyLeft = vk::A;
+  int keyRight = vk::D;
   int joyFireUpButton = 1;
   int joyFireDownButton = 2;
   int joyFireLeftButton = 3;
@@ -30,7 +39,7 @@ struct Settings {
   std::string joyFireXAxis = "joyZ";
   std::string joyFireYAxis = "joyR";
   int joySuicideButton = 5;
-  int keySuicide = 67;
+  int keySuicide = vk::C;
   int joyPauseButton = 6;
   int joyDualAnalog = 1;
   int screenWidth = 1024;
@@ -39,7 +48,7 @@ struct Settings {
   int mouseShootButton = 1;
   int mouseSuicideButton = 2;
   int mousePauseButton = 3;
-  int keyLockFire = 32;
+  int keyLockFire = vk::Space;
   float joyThreshold = 2.0f;
 
   // Only 1 switches them on; any other number a hand-edited file holds means off.

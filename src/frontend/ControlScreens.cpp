@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/Geometry.h"
+#include "core/TextLayout.h"
 #include "frontend/KeyNames.h"
 #include "frontend/MenuWidget.h"
 #include "gameplay/JoystickReaders.h"
@@ -175,9 +177,8 @@ void joystickConfigScreen(GameContext& ctx, int joystickCount) {
   if (joystickCount == 0) {
     g.setColour(255, 255, 255);
     g.setScale(ctx.scaleX / 1.5f, ctx.scaleY / 1.5f);
-    const int wA = g.textWidth("A");
-    g.drawText("No joysticks found.", static_cast<float>(ctx.screenWidth / 2 - (19 * wA) / 2),
-               static_cast<float>(ctx.screenHeight / 2));
+    constexpr std::string_view kNoJoysticks = "No joysticks found.";
+    g.drawText(std::string(kNoJoysticks), centredByA(ctx, kNoJoysticks), static_cast<float>(ctx.screenHeight / 2));
     return;
   }
 

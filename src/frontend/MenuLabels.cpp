@@ -21,9 +21,9 @@ const LabelCycle& difficultyCycle() {
 }
 
 const LabelCycle& controlSchemeCycle() {
-  static const LabelCycle cycle{{{"Keyboard and Mouse", "Keyboard only", 1},
-                                 {"Keyboard only", "Joystick/Gamepad", 2}},
-                                {"", "Keyboard and Mouse", 0}};
+  static const LabelCycle cycle{{{"Keyboard and Mouse", "Keyboard only", ControlScheme::KeyboardOnly},
+                                 {"Keyboard only", "Joystick/Gamepad", ControlScheme::Joystick}},
+                                {"", "Keyboard and Mouse", ControlScheme::KeyboardAndMouse}};
   return cycle;
 }
 
@@ -35,9 +35,9 @@ std::string windowLabel(int depth) { return depth == 0 ? "Windowed" : "Fullscree
 
 std::string controlSchemeLabel(int scheme) {
   switch (scheme) {
-    case 0: return "Keyboard and Mouse";
-    case 1: return "Keyboard only";
-    case 2: return "Joystick/Gamepad";
+    case ControlScheme::KeyboardAndMouse: return "Keyboard and Mouse";
+    case ControlScheme::KeyboardOnly: return "Keyboard only";
+    case ControlScheme::Joystick: return "Joystick/Gamepad";
     default: return "Controls: Unknown";  // hand-edited file; a click starts the cycle again
   }
 }

@@ -258,13 +258,8 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
     case MenuWork::KeyScreen: keyConfigScreen(ctx); break;
     case MenuWork::JoystickScreen: joystickConfigScreen(ctx, joystickCount); break;
     case MenuWork::WaveModeFlags:
-      if (waveMenuReturn == M::Extend) {
-        ctx.extendMode = 1;
-        ctx.arcadeMode = 0;
-      } else if (waveMenuReturn == M::Arcade) {
-        ctx.arcadeMode = 1;
-        ctx.extendMode = 0;
-      }
+      if (waveMenuReturn == M::Extend) ctx.gameMode = GameMode::Extend;
+      else if (waveMenuReturn == M::Arcade) ctx.gameMode = GameMode::Arcade;
       break;
   }
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
@@ -296,7 +291,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       relabel(c.label);
       s.musicOn = c.value;
       if (e.action == A::Music) {
-        if (c.value == 0) ctx.audio.stop(0);
+        if (c.value == 0) ctx.audio.stop(SoundChannel::Music);
         else ctx.playMusic(Snd::Music, 0.25f);
       }
       break;
@@ -308,14 +303,12 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     }
     case A::PlayArcade:
-      ctx.arcadeMode = 1;
-      ctx.extendMode = 0;
+      ctx.gameMode = GameMode::Arcade;
       startWave = 1;
       arcadeRequested = true;
       break;
     case A::PlayExtend:
-      ctx.extendMode = 1;
-      ctx.arcadeMode = 0;
+      ctx.gameMode = GameMode::Extend;
       ctx.difficulty = 1;
       startWave = 1;
       extendRequested = true;
@@ -354,9 +347,8 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       if (waveMenuReturn != M::None) setCurrent(waveMenuReturn);
       break;
     case A::FetchScores: {
-      static const char* const kHeadings[] = {"Worlds Best Blasters", "Worlds Best Survivors", "Worlds Best Survivors",
-                                              "Worlds Best Asteroid Blasters"};
-      if (hooks_.fetchScores) hooks_.fetchScores(static_cast<ScoreTable>(e.arg), kHeadings[e.arg]);
+      const ScoreTableInfo& t = scoreTableInfo(static_cast<ScoreTable>(e.arg));
+      if (hooks_.fetchScores) hooks_.fetchScores(t.table, std::string(t.heading));
       break;
     }
     case A::DisplayMode:
@@ -424,7 +416,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     case A::ExitToMenu:
       ctx.saveSettings();
-      ctx.audio.stop(0);
+      ctx.audio.stop(SoundChannel::Music);
       pauseResult = 1;
       break;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "core/ScoreTables.h"
 #include "frontend/MenuWidget.h"
 
 namespace zen {
@@ -56,7 +57,6 @@ enum class LabelSource {
   Modifier, Port, AutoFire,
 };
 
-enum class ScoreTable { Arcade, Extend, Survival, Asteroid };
 
 // Extra work a menu does each frame after the hover test.
 enum class MenuWork { None, SecondMarker, ScoreTable, KeyScreen, JoystickScreen, WaveModeFlags };

@@ -1,11 +1,10 @@
 #include "frontend/PauseMenu.h"
 
 #include "frontend/MenuTree.h"
+#include "platform/KeyCodes.h"
 
 namespace zen {
 namespace {
-
-constexpr int kEscape = 27;
 
 // The picture of the game is dropped however the pause menu is left.
 struct GrabbedPicture {
@@ -36,7 +35,7 @@ int pauseMenu(GameContext& ctx) {
     return r;
   };
   for (;;) {
-    if (ctx.input.keyHit(kEscape) > 0) leave = true;
+    if (ctx.input.keyHit(vk::Escape) > 0) leave = true;
     // Already paused: focus lost now must not pause the game again the moment it resumes.
     ctx.input.takePauseRequest();
     g.resetDrawState();

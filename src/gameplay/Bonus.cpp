@@ -15,10 +15,10 @@ struct Core {
   kinds::Tint tint;
 };
 constexpr Core kCores[] = {
-    {1, Img::YellowSpark, {}},
-    {2, Img::BlueSpark, {}},
-    {3, Img::RedSpark, {}},
-    {4, Img::YellowSpark, {0, 255, 0}},
+    {BonusKind::Score, Img::YellowSpark, {}},
+    {BonusKind::TripleShots, Img::BlueSpark, {}},
+    {BonusKind::ExtraLife, Img::RedSpark, {}},
+    {BonusKind::Invincibility, Img::YellowSpark, {0, 255, 0}},
 };
 
 // A whole-number velocity within the scaled limit; never 0, so a pickup keeps moving on both axes.

@@ -7,11 +7,19 @@ namespace zen {
 
 struct GameContext;
 
+// bonus::kind
+struct BonusKind {
+  static constexpr int Score = 1;
+  static constexpr int TripleShots = 2;
+  static constexpr int ExtraLife = 3;
+  static constexpr int Invincibility = 4;
+};
+
 class bonus {
  public:
   float x = 0, y = 0;
   float vx = 0, vy = 0;
-  int kind = 0;  // 1 score, 2 triple shots, 3 extra life, 4 invincibility
+  int kind = 0;  // a BonusKind
   float spin = 0;
   int life = 500;
 

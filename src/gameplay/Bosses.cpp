@@ -49,7 +49,8 @@ void addBosses(GameContext& ctx, int wave, EnemyList& enemies) {
     if (w.wave != wave) continue;
     for (int i = 0; i < w.count; ++i) {
       const BossSwing& s = w.bosses[i];
-      auto boss = enemy::Create(ctx, x, y, bearing, 0, 0, w.image, w.kind, 1, 0, 0, 0, 0, 0);
+      auto boss =
+          enemy::Create(ctx, {.x = x, .y = y, .bearing = bearing, .image = w.image, .kind = w.kind, .fires = 1});
       boss->setImageAngleOffset(180);
       boss->setWeapon(w.fireInterval, Img::Blob, Img::BaddieBullet);
       boss->hitPoints = w.hitPointsPerDifficulty * ctx.difficulty;

@@ -6,8 +6,7 @@
 namespace zen {
 
 std::shared_ptr<bullet2> bullet2::Create(const GameContext& ctx, float x, float y, float speed, Img image,
-                                         float /*ignored1*/, float bearing, int fading, float /*ignored2*/,
-                                         float scaleX, float scaleY) {
+                                         float bearing, int fading, float scaleX, float scaleY) {
   auto b = std::make_shared<bullet2>();
   b->originX = b->prevX = x;
   b->originY = b->prevY = y;

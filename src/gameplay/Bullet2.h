@@ -25,10 +25,8 @@ class bullet2 {
   float prevX = 0, prevY = 0;
   float dirX = 0, dirY = -1;  // unit step along bearing
 
-  // The two ignored reals of the original call are kept so call sites read like the design.
   static std::shared_ptr<bullet2> Create(const GameContext& ctx, float x, float y, float speed, Img image,
-                                         float ignored1, float bearing, int fading, float ignored2,
-                                         float scaleX, float scaleY);
+                                         float bearing, int fading, float scaleX, float scaleY);
   void setColour(int r, int g, int b) { red = r; green = g; blue = b; }
   // 1 when the bullet has left the arena.
   int update(const GameContext& ctx);

@@ -10,9 +10,6 @@
 namespace zen {
 namespace {
 
-// Ember: the colour of small explosions.
-constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
-
 bool isLarge(int k) { return k == kind::circler || k == kind::skimmer || k == kind::twinBoss || k == kind::bigBoss; }
 
 template <typename List, typename T>
@@ -54,12 +51,12 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
     }
     if (e->launcherTick(ctx) == 1 && ctx.waveFrame > 100) {
       if (auto mine = enemy::greenMine(ctx, e->x, e->y, e->mineSpeed)) enemies.push_back(mine);
-      ctx.playSound(6, Snd::Explosion2);
+      ctx.playSound(SoundChannel::Explosion, Snd::Explosion2);
     }
     if (e->touchesRect(ctx, p.x - 5 * ctx.scaleX, p.y - 5 * ctx.scaleY, 10 * ctx.scaleX, 10 * ctx.scaleY) != 0) {
       if (!w.invincible && !demoMode) death(ctx);
       if (e->kind != kind::invincible) {
-        addExplosion(ctx, e->x, e->y, 0.1f, kEmberR, kEmberG, kEmberB);
+        addExplosion(ctx, e->x, e->y, 0.1f, kEmber.r, kEmber.g, kEmber.b);
         shrapnelBlast& s = addBurst(ctx, e->x, e->y, 50, 255, 255, 255, Img::Shrap);
         s.driftX = e->x < p.x ? -0.3f : 0.3f;
         s.driftY = e->y < p.y ? -0.3f : 0.3f;
@@ -97,42 +94,43 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
     w.frameScore += scoreValue(k * multiplier) * d;  // indexed by kind x multiplier, as designed
     scoreDropCounter += 1;
     oneUpDropCounter += 1;
-    if (ctx.rng.intIn(0, 80 * d) == 20) dropBonus(ctx, px, py, 4);
+    if (ctx.rng.intIn(0, 80 * d) == 20) dropBonus(ctx, px, py, BonusKind::Invincibility);
     if (ctx.rng.intIn(0, 10) == 10) tripleDropCounter += 1;
     if (!large) {
       if (k == kind::shuriken || k == kind::spawnedGrunt || (k == kind::grunt && e->image == Img::BaddieBullet)) {
         tripleDropCounter += 1;
       }
-      if (k == kind::threeWay || k == kind::tripleRing) dropBonus(ctx, px, py, tripleShots == 0 ? 2 : 1);
-      if (k == kind::spinner) dropBonus(ctx, px, py, 3);
+      if (k == kind::threeWay || k == kind::tripleRing)
+        dropBonus(ctx, px, py, tripleShots == 0 ? BonusKind::TripleShots : BonusKind::Score);
+      if (k == kind::spinner) dropBonus(ctx, px, py, BonusKind::ExtraLife);
     }
     if (scoreDropCounter >= 20 * d) {
       scoreDropCounter = 0;
-      dropBonus(ctx, px, py, 1);
+      dropBonus(ctx, px, py, BonusKind::Score);
     }
     if (oneUpDropCounter >= 70 * d) {
       oneUpDropCounter = 0;
-      dropBonus(ctx, px, py, 3);
+      dropBonus(ctx, px, py, BonusKind::ExtraLife);
     }
     if (large) {
       if (tripleDropCounter >= 10 && tripleShots == 0) {
         tripleDropCounter = 0;
-        dropBonus(ctx, px, py, 2);
+        dropBonus(ctx, px, py, BonusKind::TripleShots);
       }
     } else if (tripleDropCounter >= 10) {
       tripleDropCounter = 0;
-      if (tripleShots == 0) dropBonus(ctx, px, py, 2);
+      if (tripleShots == 0) dropBonus(ctx, px, py, BonusKind::TripleShots);
     }
     addText(ctx, px, py, 0.4f, "+" + std::to_string(scoreValue(k) * multiplier * d));
-    addExplosion(ctx, px, py, 0.2f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, px, py, 0.2f, kEmber.r, kEmber.g, kEmber.b);
     removeFrom(enemies, e);
     playZap(ctx);
   } else {
     if (k != kind::invincible) w.frameScore += multiplier * d;
-    ctx.playSound(7, Snd::Chink);
+    ctx.playSound(SoundChannel::Hit, Snd::Chink);
   }
 
-  addExplosion(ctx, px, py, 0.1f, kEmberR, kEmberG, kEmberB);
+  addExplosion(ctx, px, py, 0.1f, kEmber.r, kEmber.g, kEmber.b);
   shrapnelBlast& s = addBurst(ctx, px, py, 25, 255, 255, 255, Img::Shrap);
   // The shards fly on along the shot's last step.
   s.driftX = (b->x - b->prevX) / b->speed / 2;
@@ -152,7 +150,7 @@ void newGame::death(GameContext& ctx) {
   playerDead = 1;
   w.respawnFrame = ctx.waveFrame + 150;
   addExplosion(ctx, w.player->x, w.player->y, 1, 255, 255, 255);
-  ctx.playSound(4, Snd::Destroy11);
+  ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
 
 void newGame::enemyShotsStep(GameContext& ctx) {

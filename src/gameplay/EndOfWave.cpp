@@ -6,9 +6,6 @@
 #include "gameplay/Scoring.h"
 
 namespace zen {
-namespace {
-constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
-}  // namespace
 
 void newGame::invincibilityTrail(GameContext& ctx) {
   WavePlay& w = *current;
@@ -23,8 +20,8 @@ void newGame::clearTest(GameContext& ctx) {
   const bool allRescued = w.rescueCombo == rescuableTotal;
   if (!(static_cast<int>(enemies.size()) == enemiesLeftAtClear || (allRescued && wave != 50))) return;
   if (!w.waveCleared) {
-    ctx.playSound(3, Snd::Complete, 1.0f, 0.85f);
-    ctx.playSound(4, Snd::Endnoise);
+    ctx.playSound(SoundChannel::Jingle, Snd::Complete, 1.0f, 0.85f);
+    ctx.playSound(SoundChannel::Event, Snd::Endnoise);
   }
   // Every figure rescued without a death: the enemies still about are scored.
   if (allRescued && coolAwarded == 0) {
@@ -54,7 +51,7 @@ void newGame::endOfWaveStep(GameContext& ctx) {
   }
   if (c == 50) addText(ctx, 100 * ctx.scaleX, endTextY(ctx), 1.25f, "Nice One!");
   if (c < 249) {
-    for (const auto& b : w.enemyShots) addExplosion(ctx, b->x, b->y, 0.2f, kEmberR, kEmberG, kEmberB);
+    for (const auto& b : w.enemyShots) addExplosion(ctx, b->x, b->y, 0.2f, kEmber.r, kEmber.g, kEmber.b);
     w.enemyShots.clear();
   }
   if (c >= 200) {
@@ -65,9 +62,9 @@ void newGame::endOfWaveStep(GameContext& ctx) {
       }
     }
     if (c == 200) {
-      for (const auto& e : enemies) addExplosion(ctx, e->x, e->y, 1, kEmberR, kEmberG, kEmberB);
+      for (const auto& e : enemies) addExplosion(ctx, e->x, e->y, 1, kEmber.r, kEmber.g, kEmber.b);
       enemies.clear();
-      ctx.playSound(4, Snd::Endnoise);
+      ctx.playSound(SoundChannel::Event, Snd::Endnoise);
     }
   }
   if (c % 2 == 1) addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Star);

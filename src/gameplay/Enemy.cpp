@@ -12,21 +12,21 @@ namespace zen {
 
 using namespace kinds;
 
-std::shared_ptr<enemy> enemy::Create(GameContext& ctx, float x, float y, float bearing, float facing,
-                                     float currentSpeed, Img image, int kindNumber, int fires, float speed,
-                                     float speedY, float /*ignored1*/, float /*ignored2*/, float bulletSpeed) {
+std::shared_ptr<enemy> enemy::Create(GameContext& ctx, const Start& start) {
+  const Img image = start.image;
+  const int kindNumber = start.kind;
   auto e = std::make_shared<enemy>();
-  e->x = e->drawX = x;
-  e->y = e->drawY = y;
-  e->moveAngle = bearing;
-  e->facing = facing;
-  e->currentSpeed = currentSpeed;
+  e->x = e->drawX = start.x;
+  e->y = e->drawY = start.y;
+  e->moveAngle = start.bearing;
+  e->facing = start.facing;
+  e->currentSpeed = start.currentSpeed;
   e->image = image;
   e->kind = kindNumber;
-  e->fires = fires;
-  e->speed = speed;
-  e->speedY = speedY;
-  e->bulletSpeed = bulletSpeed;
+  e->fires = start.fires;
+  e->speed = start.speed;
+  e->speedY = start.speedY;
+  e->bulletSpeed = start.bulletSpeed;
   // A missing image gives a zero-size box rather than whatever the back end reports for it.
   ImageSize size = imageSize(ctx, image);
   e->halfWidth = static_cast<float>(size.w / 2);
@@ -192,7 +192,7 @@ void enemy::hunt(GameContext& ctx, RescuableList& rescuables, float playerX, flo
   aim();
   if (target && target->touchesRect(ctx, x, y, 1, 1)) {
     rescuables.erase(std::find(rescuables.begin(), rescuables.end(), target));
-    ctx.playSound(6, Snd::Explosion2);
+    ctx.playSound(SoundChannel::Explosion, Snd::Explosion2);
     target.reset();
     aim();
   }

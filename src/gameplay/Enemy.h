@@ -57,9 +57,19 @@ class enemy {
   float pulse = 1;
   int bossClock = 0;
 
-  static std::shared_ptr<enemy> Create(GameContext& ctx, float x, float y, float bearing, float facing,
-                                       float currentSpeed, Img image, int kind, int fires, float speed,
-                                       float speedY, float ignored1, float ignored2, float bulletSpeed);
+  // Where and how an enemy starts; what is left out starts at 0.
+  struct Start {
+    float x = 0, y = 0;
+    float bearing = 0;  // moveAngle
+    float facing = 0;
+    float currentSpeed = 0;
+    Img image = Img::None;
+    int kind = 0;
+    int fires = 0;
+    float speed = 0, speedY = 0;
+    float bulletSpeed = 0;
+  };
+  static std::shared_ptr<enemy> Create(GameContext& ctx, const Start& start);
   // 1 when a generator releases its child this frame.
   int generatorTick(GameContext& ctx);
   // 1 when a launcher releases a green mine this frame.

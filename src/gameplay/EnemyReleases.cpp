@@ -45,22 +45,32 @@ std::shared_ptr<enemy> enemy::releaseChild(GameContext& ctx) const {
     const int limit = static_cast<int>(childSpeed);
     const int vx = nonZeroIn(ctx, limit);
     const int vy = nonZeroIn(ctx, limit);
-    return Create(ctx, x, y, bearing, 0, 0, Img::Shuriken, kind::shuriken, 0, static_cast<float>(vx),
-                  static_cast<float>(vy), 0, 0, 0);
+    return Create(ctx, {.x = x,
+                        .y = y,
+                        .bearing = bearing,
+                        .image = Img::Shuriken,
+                        .kind = kind::shuriken,
+                        .speed = static_cast<float>(vx),
+                        .speedY = static_cast<float>(vy)});
   }
   const ImageSize grunt = imageSize(ctx, Img::Grunt5);
   const int dx = ctx.rng.intIn(-(grunt.w / 2), grunt.w / 2);
   const int dy = ctx.rng.intIn(-(grunt.h / 2), grunt.h / 2);
   const float bearing = static_cast<float>(ctx.rng.intIn(0, 359));
-  auto child = Create(ctx, x + static_cast<float>(dx), y + static_cast<float>(dy), bearing, 0, 0, Img::Grunt2,
-                      kind::spawnedGrunt, 0, childSpeed, 0, 0, 0, 0);
+  auto child = Create(ctx, {.x = x + static_cast<float>(dx),
+                            .y = y + static_cast<float>(dy),
+                            .bearing = bearing,
+                            .image = Img::Grunt2,
+                            .kind = kind::spawnedGrunt,
+                            .speed = childSpeed});
   child->setImageAngleOffset(180);
   return child;
 }
 
 std::shared_ptr<enemy> enemy::greenMine(GameContext& ctx, float x, float y, float mineSpeed) {
   const float bearing = static_cast<float>(ctx.rng.intIn(0, 359));
-  auto mine = Create(ctx, x, y, bearing, 0, 0, Img::BaddieBullet, kind::grunt, 0, mineSpeed, 0, 0, 0, 0);
+  auto mine = Create(
+      ctx, {.x = x, .y = y, .bearing = bearing, .image = Img::BaddieBullet, .kind = kind::grunt, .speed = mineSpeed});
   mine->setImageAngleOffset(90);
   mine->blendMode = kBlendAdditive;
   mine->red = 0;

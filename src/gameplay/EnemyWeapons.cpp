@@ -10,7 +10,6 @@ namespace {
 using namespace kinds;
 
 // One channel serves every enemy, so each shot cuts the previous shot's sound.
-constexpr int kEnemyFireChannel = 2;
 
 void fireVolley(GameContext& ctx, const enemy& e, const Volley& v, float px, float py, BulletList& shots) {
   const float ox = v.origin == ShotOrigin::Drawn ? e.drawX : e.x;
@@ -21,7 +20,7 @@ void fireVolley(GameContext& ctx, const enemy& e, const Volley& v, float px, flo
                                                         : e.bulletSpeed;
 
   auto shoot = [&](float bearing) {
-    auto b = bullet2::Create(ctx, ox, oy, speed, image, 0, bearing, v.fading, 0, v.scale, v.scale);
+    auto b = bullet2::Create(ctx, ox, oy, speed, image, bearing, v.fading, v.scale, v.scale);
     b->setColour(v.tint.r, v.tint.g, v.tint.b);
     b->acceleration = v.acceleration;
     if (v.startDistance > 0) {
@@ -54,7 +53,7 @@ void fireStep(GameContext& ctx, enemy& e, float px, float py, BulletList& shots)
   // An interval of 0 or less is due every frame: the enemy fires on every firing frame.
   if (e.fireCounter < e.fireInterval) return;
 
-  ctx.playSound(kEnemyFireChannel, fireSound(e.kind));
+  ctx.playSound(SoundChannel::EnemyShot, fireSound(e.kind));
 
   if (kBurstFirers.has(e.kind)) {
     e.burstCount += 1;

@@ -8,6 +8,12 @@ namespace zen {
 
 struct GameContext;
 
+// Ember: the colour of the small explosions of shots, deaths and the end of a wave.
+struct ExplosionColour {
+  int r, g, b;
+};
+inline constexpr ExplosionColour kEmber{100, 50, 0};
+
 class explosion {
  public:
   static constexpr int kRing = 36;

@@ -2,25 +2,26 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
+#include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
+#include "platform/KeyCodes.h"
 
 namespace zen {
 namespace {
 
-constexpr int kVkEscape = 27;
-
 bool isCountdownWave(int wave) { return wave == 11 || wave == 21 || wave == 31 || wave == 41; }
 
-// Update, remove when done, draw (also the one just removed).
+// Update, draw (also the one that has just finished), remove when done.
 template <typename List>
 void updateRemoveDraw(GameContext& ctx, List& list) {
-  for (size_t i = 0; i < list.size();) {
-    auto item = list[i];
-    if (item->update(ctx) == 1) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-    item->draw(ctx);
-  }
+  walkRemoving(list, [&](auto& item) {
+    const bool done = item.update(ctx) == 1;
+    item.draw(ctx);
+    return done;
+  });
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ void newGame::beginPlay(GameContext& ctx) {
   current = std::make_unique<WavePlay>();
   current->player = playerObject::Create(ctx);
   current->waveEndCountdown = isCountdownWave(wave) ? 1000 : 250;
-  ctx.playSound(4, Snd::Rezin, 0.5f);
+  ctx.playSound(SoundChannel::Event, Snd::Rezin, 0.5f);
 }
 
 int newGame::playFrame(GameContext& ctx) {
@@ -50,11 +51,11 @@ int newGame::playFrame(GameContext& ctx) {
   if (demoMode) w.demoFrames += 1;
   w.frameScore = 0;
   if (w.pauseRequested) {
-    if (ctx.settings.playsMusic()) ctx.audio.pause(0);
+    if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
     if (ctx.runPauseMenu() == 1) lives = -1;
     if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
     w.pauseRequested = 0;
-    if (ctx.settings.playsMusic()) ctx.audio.resume(0);
+    if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
   }
   if (ctx.warpFrame < 150) {
     ctx.warpFrame += 1;
@@ -90,7 +91,7 @@ int newGame::playFrame(GameContext& ctx) {
   textsStep(ctx);
 
   // 19: Escape, or the window losing focus / a controller going away, opens the pause menu next frame.
-  if (ctx.input.keyHit(kVkEscape) > 0) w.pauseRequested = 1;
+  if (ctx.input.keyHit(vk::Escape) > 0) w.pauseRequested = 1;
   if (ctx.input.takePauseRequest()) w.pauseRequested = 1;
 
   multiplierStep(ctx);
@@ -120,8 +121,8 @@ int newGame::playFrame(GameContext& ctx) {
   if (ctx.waveFrame == 0) playerDead = 0;
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
-  if (wave == 50 && w.waveOver && ctx.arcadeMode == 1) {
-    ctx.runNameEntry("ZTarcade7", ctx.score);
+  if (wave == 50 && w.waveOver && ctx.gameMode == GameMode::Arcade) {
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
     ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
     ctx.saveSettings();
   }
@@ -182,9 +183,7 @@ int newGame::demoStep(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   g.setColour(255, 255, 255);
   g.setScale(ctx.scaleX, ctx.scaleY);
-  const int a = g.textWidth("A");
-  g.drawText("Click Mouse To Start",
-             static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((20 * a) / 2) - 50 * ctx.scaleX,
+  g.drawText("Click Mouse To Start", centredByA(ctx, "Click Mouse To Start") - 50 * ctx.scaleX,
              static_cast<float>(ctx.screenHeight / 2));
   const int left = ctx.input.mouseHit(1), right = ctx.input.mouseHit(2);
   if (left > 0 || right > 0) return 1;

@@ -1,4 +1,6 @@
 #include "core/GameContext.h"
+#include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
 
@@ -10,7 +12,7 @@ void newGame::gameOverSequence(GameContext& ctx) {
   ctx.trace().event("gameOver", details);
   if (ctx.settings.playsSounds()) {
     for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
-    ctx.playSound(3, Snd::Gover);
+    ctx.playSound(SoundChannel::Jingle, Snd::Gover);
   }
   Graphics& g = ctx.gfx;
   for (int i = 0; i < 150; ++i) {
@@ -18,9 +20,7 @@ void newGame::gameOverSequence(GameContext& ctx) {
     drawHud(ctx, wave, nextMultiplierIn, lives, multiplier);  // the real wave number, not the shown one
     g.setScale(ctx.scaleX, ctx.scaleY);
     g.setColour(255, 255, 255);
-    const int a = g.textWidth("A");
-    g.drawText("Game Over", static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((9 * a) / 2) - 50 * ctx.scaleX,
-               static_cast<float>(ctx.screenHeight / 2));
+    g.drawText("Game Over", centredByA(ctx, "Game Over") - 50 * ctx.scaleX, static_cast<float>(ctx.screenHeight / 2));
     traceFrame(ctx);
     ctx.endFrame(true);
     g.clear();
@@ -28,8 +28,9 @@ void newGame::gameOverSequence(GameContext& ctx) {
   // A demonstration left through the pause menu has no score of its own to submit: the mode
   // flags and the score still belong to the last real game.
   if (demoMode) return;
-  if (ctx.arcadeMode) ctx.runNameEntry("ZTarcade7", ctx.score);
-  else if (ctx.extendMode) ctx.runNameEntry("ZTextend7", ctx.score);
+  if (ctx.gameMode == GameMode::Arcade) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
+  else if (ctx.gameMode == GameMode::Extend)
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
 }
 
 }  // namespace zen

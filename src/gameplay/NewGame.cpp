@@ -60,7 +60,7 @@ void newGame::addExplosion(GameContext& ctx, float x, float y, float size, int r
 
 void newGame::playZap(GameContext& ctx) {
   static constexpr Snd kZaps[4] = {Snd::Zap, Snd::Zap2, Snd::Zap3, Snd::Zappy};
-  ctx.playSound(1, kZaps[ctx.rng.intIn(1, 4) - 1]);
+  ctx.playSound(SoundChannel::PlayerShot, kZaps[ctx.rng.intIn(1, 4) - 1]);
 }
 
 float newGame::endTextY(const GameContext& ctx) const {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -29,7 +30,7 @@ void newGame::rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r) {
   if (rescuesToLaser == 0) {
     laserShots = 1;
     addText(ctx, p.x, p.y - 20 * ctx.scaleY, 0.4f, "Laser Shots!");
-    ctx.playSound(9, Snd::Laser);
+    ctx.playSound(SoundChannel::Pickup, Snd::Laser);
   }
   addBurst(ctx, r->x, r->y, 25, 255, 255, 255, Img::Star, true);
   for (auto it = rescuables.begin(); it != rescuables.end(); ++it) {
@@ -38,37 +39,35 @@ void newGame::rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r) {
       break;
     }
   }
-  ctx.playSound(5, Snd::Rescget, 0.25f);
+  ctx.playSound(SoundChannel::Rescue, Snd::Rescget, 0.25f);
 }
 
 void newGame::bonusesStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   auto& list = w.bonuses;
-  for (size_t i = 0; i < list.size();) {
-    auto b = list[i];
+  walkRemoving(list, [&](bonus& b) {
     bool removed = false;
     if (alive() && !demoMode) {
-      const int k = b->touchesRect(ctx, p.x - 5, p.y - 5, 10, 10);
+      const int k = b.touchesRect(ctx, p.x - 5, p.y - 5, 10, 10);
       if (k != 0) {
-        pickup(ctx, k, *b);
+        pickup(ctx, k, b);
         removed = true;
       }
     }
-    if (b->update(ctx) == 1) {
+    if (b.update(ctx) == 1) {
       // Expired: a puff in the pickup's colour.
-      switch (b->kind) {
-        case 1: addBurst(ctx, b->x, b->y, 25, 255, 255, 255, Img::Star); break;
-        case 2: addBurst(ctx, b->x, b->y, 25, 100, 100, 255, Img::Star); break;
-        case 3: addBurst(ctx, b->x, b->y, 25, 255, 50, 50, Img::Star); break;
+      switch (b.kind) {
+        case BonusKind::Score: addBurst(ctx, b.x, b.y, 25, 255, 255, 255, Img::Star); break;
+        case BonusKind::TripleShots: addBurst(ctx, b.x, b.y, 25, 100, 100, 255, Img::Star); break;
+        case BonusKind::ExtraLife: addBurst(ctx, b.x, b.y, 25, 255, 50, 50, Img::Star); break;
         default: break;
       }
       removed = true;
     }
-    if (removed) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-    b->draw(ctx);
-  }
+    b.draw(ctx);
+    return removed;
+  });
 }
 
 void newGame::pickup(GameContext& ctx, int k, const bonus& at) {
@@ -76,32 +75,32 @@ void newGame::pickup(GameContext& ctx, int k, const bonus& at) {
   const playerObject& p = *w.player;
   const int d = ctx.difficulty;
   switch (k) {
-    case 1:
+    case BonusKind::Score:
       ctx.score += d * 2000 * multiplier;  // straight into the score, not through the frame's points
       addText(ctx, p.x, p.y, 0.4f, "+" + std::to_string(multiplier * 2000 * d));
       addBurst(ctx, at.x, at.y, 25, 255, 255, 255, Img::Star, true);
-      ctx.playSound(9, Snd::Scoreup);
+      ctx.playSound(SoundChannel::Pickup, Snd::Scoreup);
       break;
-    case 2:
+    case BonusKind::TripleShots:
       tripleShots = 1;
       addText(ctx, p.x, p.y, 0.4f, "Triple Shots!");
       addBurst(ctx, at.x, at.y, 25, 0, 100, 255, Img::Star, true);
-      ctx.playSound(9, Snd::Three);
+      ctx.playSound(SoundChannel::Pickup, Snd::Three);
       break;
-    case 3:
+    case BonusKind::ExtraLife:
       lives += 1;
       addText(ctx, p.x, p.y, 0.4f, "1-UP!");
       addBurst(ctx, at.x, at.y, 25, 255, 50, 50, Img::Star, true);
-      ctx.playSound(9, Snd::OneUp);
+      ctx.playSound(SoundChannel::Pickup, Snd::OneUp);
       break;
-    case 4:
+    case BonusKind::Invincibility:
       w.invincible = 1;
       tripleShots = 1;
       laserShots = 1;
       addExplosion(ctx, at.x, at.y, 1, 255, 255, 255);
       addText(ctx, p.x, p.y, 0.8f, "Invincible");
       addBurst(ctx, at.x, at.y, 25, 0, 255, 0, Img::Star, true);
-      ctx.playSound(9, Snd::Invincible);
+      ctx.playSound(SoundChannel::Pickup, Snd::Invincible);
       break;
     default:
       break;

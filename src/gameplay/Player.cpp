@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/GameContext.h"
+#include "platform/KeyCodes.h"
 #include "core/Geometry.h"
 #include "gameplay/JoystickReaders.h"
 
 namespace zen {
 namespace {
-
-constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
 
 // Keyboard inertia: friction toward 0, then the push, then the limits.
 float keyboardSpeed(float v, float push) {
@@ -33,7 +32,7 @@ std::shared_ptr<playerObject> playerObject::Create(GameContext& ctx) {
 void playerObject::update(GameContext& ctx, float moveX, float moveY, float aimAngle) {
   const Settings& s = ctx.settings;
   const float dead = s.joyThreshold / 10;
-  if (s.controlScheme != 2) {
+  if (s.controlScheme != ControlScheme::Joystick) {
     vy = keyboardSpeed(vy, moveY);
     vx = keyboardSpeed(vx, moveX);
     x += vx * ctx.scaleX;
@@ -52,14 +51,14 @@ void playerObject::update(GameContext& ctx, float moveX, float moveY, float aimA
   if (y > maxY) { y = maxY; vy = 0; }
 
   switch (s.controlScheme) {
-    case 0:
+    case ControlScheme::KeyboardAndMouse:
       angle = pointBearing(x, y, ctx.input.mouseX(), ctx.input.mouseY()) - 180;
       break;
-    case 1:
+    case ControlScheme::KeyboardOnly:
       // Lock fire keeps the facing, and so the firing direction, while the ship moves.
       if (!ctx.input.keyDown(s.keyLockFire) && (moveX != 0 || moveY != 0)) angle = pointBearing(0, 0, moveX, moveY) - 180;
       break;
-    case 2:
+    case ControlScheme::Joystick:
       if (aimAngle != 0) {
         angle = aimAngle - 180;
       } else if (moveX > dead || moveX < -dead || moveY > dead || moveY < -dead) {
@@ -88,17 +87,17 @@ void playerObject::draw(GameContext& ctx) const {
 ControlInput readControls(GameContext& ctx) {
   const Settings& s = ctx.settings;
   ControlInput in;
-  if (s.controlScheme == 2) {
+  if (s.controlScheme == ControlScheme::Joystick) {
     in.moveX = joyMoveX(ctx);
     in.moveY = joyMoveY(ctx);
     in.aimAngle = joyFireBearing(ctx);
     return in;
   }
   const Input& k = ctx.input;
-  if (k.keyDown(s.keyUp) || k.keyDown(kVkUp)) in.moveY = -1;
-  if (k.keyDown(s.keyDown) || k.keyDown(kVkDown)) in.moveY = 1;  // down wins
-  if (k.keyDown(s.keyLeft) || k.keyDown(kVkLeft)) in.moveX = -1;
-  if (k.keyDown(s.keyRight) || k.keyDown(kVkRight)) in.moveX = 1;  // right wins
+  if (k.keyDown(s.keyUp) || k.keyDown(vk::Up)) in.moveY = -1;
+  if (k.keyDown(s.keyDown) || k.keyDown(vk::Down)) in.moveY = 1;  // down wins
+  if (k.keyDown(s.keyLeft) || k.keyDown(vk::Left)) in.moveX = -1;
+  if (k.keyDown(s.keyRight) || k.keyDown(vk::Right)) in.moveX = 1;  // right wins
   return in;
 }
 
@@ -115,7 +114,7 @@ void drawMousePointer(GameContext& ctx) {
 void fireVolley(GameContext& ctx, const playerObject& player, bool tripleShots, bool laserShots, BulletList& shots) {
   const float width = laserShots ? 2.0f : 1.0f;
   auto shoot = [&](float bearing) {
-    auto b = bullet2::Create(ctx, player.x, player.y, 6 * ctx.scaleX, Img::Bullet, 0.7f, bearing, 0, 0, width, 1);
+    auto b = bullet2::Create(ctx, player.x, player.y, 6 * ctx.scaleX, Img::Bullet, bearing, 0, width, 1);
     if (laserShots) b->setColour(200, 100, 100);
     else b->setColour(200, 0, 255);
     shots.push_back(std::move(b));

@@ -1,5 +1,6 @@
 // The ship's part of the frame: the volley, its shots, the controls and the multiplier.
 #include "core/GameContext.h"
+#include "core/ListWalk.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -9,7 +10,8 @@ void newGame::volleyStep(GameContext& ctx) {
   w.fireCooldown += 1;
   const int scheme = ctx.settings.controlScheme;
   // aimAngle is the one read by the controls of the previous frame.
-  const bool wantsFire = scheme == 0 || scheme == 1 || (scheme == 2 && w.aimAngle != 0);
+  const bool wantsFire = scheme == ControlScheme::KeyboardAndMouse || scheme == ControlScheme::KeyboardOnly ||
+                         (scheme == ControlScheme::Joystick && w.aimAngle != 0);
   if (demoMode == 0 && alive() && ctx.waveFrame > 50 && w.fireCooldown > 4 && wantsFire) {
     w.fireCooldown = 0;
     fireVolley(ctx, *w.player, tripleShots == 1, laserShots == 1, w.playerShots);
@@ -18,16 +20,12 @@ void newGame::volleyStep(GameContext& ctx) {
 
 void newGame::playerShotsStep(GameContext& ctx) {
   WavePlay& w = *current;
-  for (size_t i = 0; i < w.playerShots.size();) {
-    auto b = w.playerShots[i];
-    if (b->update(ctx) == 1) {
-      addBurst(ctx, b->x, b->y, 25, 200, 0, 255, Img::Shrap, true);
-      w.playerShots.erase(w.playerShots.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-    b->draw(ctx);
-  }
+  walkRemoving(w.playerShots, [&](bullet2& b) {
+    const bool done = b.update(ctx) == 1;
+    if (done) addBurst(ctx, b.x, b.y, 25, 200, 0, 255, Img::Shrap, true);
+    b.draw(ctx);
+    return done;
+  });
 }
 
 void newGame::controlsStep(GameContext& ctx) {
@@ -48,9 +46,9 @@ void newGame::controlsStep(GameContext& ctx) {
     w.player->update(ctx, w.moveX, w.moveY, w.aimAngle);
     w.player->draw(ctx);
     ctx.gfx.resetDrawState();
-    if (s.controlScheme == 0) drawMousePointer(ctx);
+    if (s.controlScheme == ControlScheme::KeyboardAndMouse) drawMousePointer(ctx);
   }
-  if (demoMode == 0 && s.controlScheme == 2 && w.pauseGuard > 30 && in.joyButtonDown(s.joyPort, s.joyPauseButton)) {
+  if (demoMode == 0 && s.controlScheme == ControlScheme::Joystick && w.pauseGuard > 30 && in.joyButtonDown(s.joyPort, s.joyPauseButton)) {
     w.pauseRequested = 1;
     w.pauseGuard = 0;
   }
@@ -60,8 +58,8 @@ bool newGame::takeSuicideRequest(GameContext& ctx) {
   const Settings& s = ctx.settings;
   Input& in = ctx.input;
   const bool key = in.keyHit(s.keySuicide) > 0;
-  const bool button = s.controlScheme == 2 && in.joyButtonDown(s.joyPort, s.joySuicideButton);
-  const bool mouse = s.controlScheme == 0 && in.mouseHit(s.mouseSuicideButton) > 0;
+  const bool button = s.controlScheme == ControlScheme::Joystick && in.joyButtonDown(s.joyPort, s.joySuicideButton);
+  const bool mouse = s.controlScheme == ControlScheme::KeyboardAndMouse && in.mouseHit(s.mouseSuicideButton) > 0;
   return key || button || mouse;
 }
 

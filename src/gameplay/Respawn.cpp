@@ -3,16 +3,13 @@
 #include "gameplay/NewGame.h"
 
 namespace zen {
-namespace {
-constexpr int kEmberR = 100, kEmberG = 50, kEmberB = 0;
-}  // namespace
 
 void newGame::deathStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
   if (ctx.waveFrame % 20 == 0) {
-    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
   if (ctx.waveFrame >= w.respawnFrame) respawn(ctx, true);
@@ -23,7 +20,7 @@ void newGame::startSuicide(GameContext& ctx) {
   w.suicideActive = 1;
   w.suicideEndFrame = ctx.waveFrame + 150;
   addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Suicide");
-  ctx.playSound(4, Snd::Destroy11);
+  ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
 
 void newGame::suicideStep(GameContext& ctx) {
@@ -31,7 +28,7 @@ void newGame::suicideStep(GameContext& ctx) {
   const playerObject& p = *w.player;
   if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
   if (ctx.waveFrame % 20 == 0) {
-    addExplosion(ctx, p.x, p.y, 0.5f, kEmberR, kEmberG, kEmberB);
+    addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
   if (ctx.waveFrame == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");
@@ -41,7 +38,7 @@ void newGame::suicideStep(GameContext& ctx) {
 void newGame::respawn(GameContext& ctx, bool afterDeath) {
   WavePlay& w = *current;
   warp->restart(ctx);  // also warpFrame = 0
-  ctx.playSound(8, Snd::Warp);
+  ctx.playSound(SoundChannel::Warp, Snd::Warp);
   laserShots = 0;
   w.invincible = 0;
   if (afterDeath) {

@@ -226,8 +226,15 @@ void spawnOne(GameContext& ctx, waveData& w, const Group& g, int d) {
   const float bearing = pointBearing(at.x, at.y, ctx.screenWidth / 2, ctx.screenHeight / 2);
   const float bulletSpeed = g.fires ? w.enemyBulletSpeed : 0;
 
-  auto e = enemy::Create(ctx, at.x, at.y, bearing, 0, 0, image, g.kind, g.fires ? 1 : 0, speeds.speed,
-                         speeds.speedY, 0, 0, bulletSpeed);
+  auto e = enemy::Create(ctx, {.x = at.x,
+                              .y = at.y,
+                              .bearing = bearing,
+                              .image = image,
+                              .kind = g.kind,
+                              .fires = g.fires ? 1 : 0,
+                              .speed = speeds.speed,
+                              .speedY = speeds.speedY,
+                              .bulletSpeed = bulletSpeed});
   e->setImageAngleOffset(g.angleOffset);
   float scale = g.drawScale;
   if (g.looks == Looks::GruntCode)

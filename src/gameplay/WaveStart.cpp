@@ -64,7 +64,7 @@ void newGame::startWave(GameContext& ctx, int n) {
 
   stream->restart(ctx);
   warp->restart(ctx);
-  ctx.playSound(8, Snd::Warp);
+  ctx.playSound(SoundChannel::Warp, Snd::Warp);
   warpIn(ctx);
   ctx.waveFrame = 0;
 

@@ -6,24 +6,16 @@
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "core/TextLayout.h"
+#include "platform/KeyCodes.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
 
 namespace {
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
-
-// x = (screenWidth div 2) - ((n * w) div 2) - 50 * scaleX, w being the unscaled width of "A".
-float centredX(const GameContext& ctx, std::size_t characters) {
-  int w = ctx.gfx.textWidth("A");
-  int n = static_cast<int>(characters);
-  return static_cast<float>(ctx.screenWidth / 2 - (n * w) / 2) - 50.0f * ctx.scaleX;
-}
-
 void drawCentred(GameContext& ctx, const std::string& text, float y) {
-  ctx.gfx.drawText(text, centredX(ctx, text.size()), y);
+  ctx.gfx.drawText(text, centredByA(ctx, text) - 50.0f * ctx.scaleX, y);
 }
 
 }  // namespace
@@ -78,7 +70,7 @@ Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLi
   // is never read, so it costs no more than its connect time.
   net::TcpStream fetch;
   if (!fetch.open(cfg.endpoint, givenLimits)) return Delivery::NotSent;
-  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath("ZTarcade7")));
+  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath(scoreTableName(ScoreTable::Arcade))));
 
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - net::TcpStream::Clock::now());
   if (left.count() <= 0) return Delivery::NotSent;
@@ -137,7 +129,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
     }
     drawCentred(ctx, name, 250 * ctx.scaleY);
 
-    if (input.keyHit(kKeyBackspace) > 0) {
+    if (input.keyHit(vk::Backspace) > 0) {
       if (!name.empty()) name.pop_back();
       accept = false;
       input.flushKeys();
@@ -146,7 +138,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
       lastChar = isNameCharacter(typed) ? typed : 0;
       accept = true;
     }
-    if (input.keyHit(kKeyReturn) > 0) {
+    if (input.keyHit(vk::Return) > 0) {
       input.flushKeys();
       done = true;
     }

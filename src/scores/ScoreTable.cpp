@@ -29,9 +29,9 @@ std::string scoreTablePath(std::string_view tableName) {
 }
 
 std::string scoreTableHeading(std::string_view tableName) {
-  if (tableName == "ZTarcade7") return "Worlds Best Blasters";
-  if (tableName == "ZTextend7" || tableName == "ZTsurvival7") return "Worlds Best Survivors";
-  if (tableName == "ZTasteroids7") return "Worlds Best Asteroid Blasters";
+  for (const ScoreTableInfo& t : kScoreTables) {
+    if (t.name == tableName) return std::string(t.heading);
+  }
   return {};
 }
 

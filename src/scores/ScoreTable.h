@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/ScoreTables.h"
 #include "platform/net/RequestThread.h"
 #include "platform/net/TcpClient.h"
 #include "scores/ScoreConfig.h"

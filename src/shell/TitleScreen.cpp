@@ -2,34 +2,17 @@
 
 #include "backdrop/ColourSet.h"
 #include "core/Geometry.h"
+#include "core/ListWalk.h"
 #include "frontend/PauseMenu.h"
+#include "gameplay/Runs.h"
 #include "scores/NameEntry.h"
 #include "scores/ScoreService.h"
-#include "shell/Runs.h"
 
 namespace zen {
 namespace {
 
 constexpr int kIdleFramesBeforeDemo = 1000;
 
-const char* scoreTableName(ScoreTable t) {
-  switch (t) {
-    case ScoreTable::Arcade: return "ZTarcade7";
-    case ScoreTable::Extend: return "ZTextend7";
-    case ScoreTable::Survival: return "ZTsurvival7";
-    case ScoreTable::Asteroid: return "ZTasteroids7";
-  }
-  return "ZTarcade7";
-}
-
-// Walks a list front to back, removing the elements `step` asks to drop.
-template <typename List, typename Step>
-void walk(List& list, Step step) {
-  for (size_t i = 0; i < list.size();) {
-    if (step(*list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
-  }
-}
 
 }  // namespace
 
@@ -55,7 +38,7 @@ TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
   hooks.nextDisplayMode = [this] { return displayModes_.selectNext(); };
   hooks.applyDisplay = [this](int depth) { displayModes_.apply(ctx_, depth, [this] { menus_.relayoutAll(ctx_); }); };
   hooks.fetchScores = [this](ScoreTable table, const std::string& heading) {
-    requestScoreTable(scores_, scoreTableName(table), heading);
+    requestScoreTable(scores_, std::string(scoreTableName(table)), heading);
   };
   hooks.drawScores = [this] { drawScoreTable(ctx_, scores_, scores_.scoreHeading); };
   menus_ = MenuBook(mainMenuIds(), hooks);
@@ -78,7 +61,8 @@ void TitleScreen::setUp() {
   menus_.joystickCount = ctx_.input.joystickCount();
 
   // Also sends the scores left waiting by an earlier run.
-  requestScoreTable(scores_, "ZTarcade7", "Worlds Best Blasters");
+  const ScoreTableInfo& arcade = scoreTableInfo(ScoreTable::Arcade);
+  requestScoreTable(scores_, std::string(arcade.name), std::string(arcade.heading));
 
   stream_->restart(ctx_);
   chooseBackdropColour(ctx_);
@@ -164,7 +148,19 @@ void TitleScreen::decorations() {
     const float vx = rng.realIn(-1.5, 1.5);
     const float vy = rng.realIn(-10, 0);
     const float alpha = rng.realIn(0.5, alphaHigh);
-    sparks_.push_back(particle2D::Create(x, y, vx, vy, 0.1f, alpha, 4, image, 0.1f * sx, 0.1f * sy, 200, 0, 100, 0));
+    sparks_.push_back(particle2D::Create({.x = x,
+                                             .y = y,
+                                             .vx = vx,
+                                             .vy = vy,
+                                             .gravity = 0.1f,
+                                             .alpha = alpha,
+                                             .blend = kBlendAdditive,
+                                             .image = image,
+                                             .sizeX = 0.1f * sx,
+                                             .sizeY = 0.1f * sy,
+                                             .r = 200,
+                                             .g = 0,
+                                             .b = 100}));
   };
 
   if (fountainCounter_ > 1) {
@@ -173,13 +169,24 @@ void TitleScreen::decorations() {
     const float leftX = static_cast<float>(ctx.screenWidth / 4) + 37.5f * sx * sinDeg(phase_);
     const float rightX = static_cast<float>(3 * (ctx.screenWidth / 4)) + 37.5f * sx * sinDeg(phase_ - 180);
     for (float ox : {leftX, rightX})
-      fountains_.push_back(bullet::Create(ox, oy, 270, 10, Img::Blob, phase_ / 100, 4, 255, 0, 100, 1, 0.1f * sx,
-                                          3.5f * sy, 0));
+      fountains_.push_back(bullet::Create({.originX = ox,
+                                           .originY = oy,
+                                           .angle = 270,
+                                           .speed = 10,
+                                           .image = Img::Blob,
+                                           .alpha = phase_ / 100,
+                                           .blend = kBlendAdditive,
+                                           .r = 255,
+                                           .g = 0,
+                                           .b = 100,
+                                           .sizeX = 1,
+                                           .sizeY = 0.1f * sx,
+                                           .distance = 3.5f * sy}));
     for (int i = 0; i < 5; ++i) spark(rightX, oy, Img::Blob, 1.0f);
   }
 
   const bool throwSparks = sparkCounter_ >= 40;
-  walk(fountains_, [&](bullet& b) {
+  walkRemoving(fountains_, [&](bullet& b) {
     b.update();
     b.draw(ctx);
     if (throwSparks) {
@@ -190,7 +197,7 @@ void TitleScreen::decorations() {
   });
   if (throwSparks) sparkCounter_ = 0;
 
-  walk(sparks_, [&](particle2D& p) {
+  walkRemoving(sparks_, [&](particle2D& p) {
     p.update();
     p.draw(ctx);
     p.alpha -= 0.005f;
@@ -200,13 +207,31 @@ void TitleScreen::decorations() {
   if (++centreCounter_ > 1) {
     centreCounter_ = 0;
     const float cx = static_cast<float>(ctx.screenWidth / 2);
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90, 1, Img::Blob, 1, 4, 200, 0, 100, 1, 0.1f * sx, 1.5f * sy, 0));
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 + swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
-                                     0.1f * sx, 1.5f * sy, 1));
-    centre_.push_back(bullet::Create(cx, fanOriginY_, 90 - swingAngle_, 12, Img::Blob, 1, 4, 255, 255, 255, 1,
-                                     0.1f * sx, 1.5f * sy, 1));
+    // The slow pink middle streak, and the two white clusters swinging either side of it.
+    const bullet::Start streak{.originX = cx,
+                               .originY = fanOriginY_,
+                               .angle = 90,
+                               .speed = 1,
+                               .image = Img::Blob,
+                               .alpha = 1,
+                               .blend = kBlendAdditive,
+                               .r = 200,
+                               .g = 0,
+                               .b = 100,
+                               .sizeX = 1,
+                               .sizeY = 0.1f * sx,
+                               .distance = 1.5f * sy};
+    bullet::Start cluster = streak;
+    cluster.speed = 12;
+    cluster.r = cluster.g = cluster.b = 255;
+    cluster.cluster = 1;
+    centre_.push_back(bullet::Create(streak));
+    cluster.angle = 90 + swingAngle_;
+    centre_.push_back(bullet::Create(cluster));
+    cluster.angle = 90 - swingAngle_;
+    centre_.push_back(bullet::Create(cluster));
   }
-  walk(centre_, [&](bullet& b) {
+  walkRemoving(centre_, [&](bullet& b) {
     b.update();
     b.draw(ctx);
     b.alpha -= 0.035f;
@@ -227,7 +252,7 @@ void TitleScreen::refreshAfterGame() {
   menus_.revealAll(ctx_);
   menus_.relayoutAll(ctx_);
   if (ctx_.settings.playsMusic()) {
-    ctx_.audio.stop(0);
+    ctx_.audio.stop(SoundChannel::Music);
     ctx_.playMusic(Snd::Music, 0.25f);
   }
   ctx_.gfx.resetDrawState();

@@ -9,10 +9,10 @@
 #include "core/GameContext.h"
 #include "frontend/MenuTree.h"
 #include "gameplay/NewGame.h"
-#include "gameplay/Particle2D.h"
-#include "gameplay/TitleBullet.h"
 #include "scores/ScoreTable.h"
 #include "shell/DisplayModes.h"
+#include "shell/Particle2D.h"
+#include "shell/TitleBullet.h"
 
 namespace zen {
 

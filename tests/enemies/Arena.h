@@ -62,7 +62,8 @@ class Arena {
 
   // An enemy of a kind at a point, with the spawner's usual defaults.
   std::shared_ptr<enemy> make(int kind, Img image, float x, float y, float speed = 1, int fires = 0) {
-    return enemy::Create(ctx, x, y, 0, 0, 0, image, kind, fires, speed, speed, 0, 0, 2);
+    return enemy::Create(
+        ctx, {.x = x, .y = y, .image = image, .kind = kind, .fires = fires, .speed = speed, .speedY = speed, .bulletSpeed = 2});
   }
 
   HeadlessBackend backend;

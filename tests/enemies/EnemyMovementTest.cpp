@@ -47,8 +47,15 @@ TEST(EnemyMovement, CrawlersSlideAlongTheirEdgeTowardThePlayer) {
 
 TEST(EnemyMovement, CrawlerFacesItsStartBearingFirstAndFiresStraightDownFromTheTop) {
   Arena arena;
-  auto e = enemy::Create(arena.ctx, 500, 15, pointBearing(500, 15, 512, 384), 0, 0, Img::Crawler1, kind::crawler, 1,
-                         1, 1, 0, 0, 2);
+  auto e = enemy::Create(arena.ctx, {.x = 500,
+                                    .y = 15,
+                                    .bearing = pointBearing(500, 15, 512, 384),
+                                    .image = Img::Crawler1,
+                                    .kind = kind::crawler,
+                                    .fires = 1,
+                                    .speed = 1,
+                                    .speedY = 1,
+                                    .bulletSpeed = 2});
   e->setWeapon(1, Img::BaddieBullet, Img::BaddieBullet);
   step(arena, *e, 500, 400, 0);
   EXPECT_FLOAT_EQ(e->facing, pointBearing(500, 15, 512, 384));
@@ -79,7 +86,7 @@ TEST(EnemyMovement, BouncersReflectAtTheEdgesAndSpin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Arena arena;
-    auto e = enemy::Create(arena.ctx, c.x, c.y, 30, 0, 0, c.image, c.kind, 0, c.vx, c.vy, 0, 0, 0);
+    auto e = enemy::Create(arena.ctx, {.x = c.x, .y = c.y, .bearing = 30, .image = c.image, .kind = c.kind, .speed = c.vx, .speedY = c.vy});
     step(arena, *e, 0, 0);
     EXPECT_NEAR(e->x, c.wantX, 1e-3);
     EXPECT_NEAR(e->y, c.wantY, 1e-3);

@@ -135,8 +135,7 @@ TEST(MenuTree, ExtendPlayResetsDifficultyButNotTheArcadeLabel) {
   EXPECT_TRUE(t.book.extendRequested);
   EXPECT_EQ(t.book.startWave, 1);
   EXPECT_EQ(f.ctx.difficulty, 1);
-  EXPECT_EQ(f.ctx.extendMode, 1);
-  EXPECT_EQ(f.ctx.arcadeMode, 0);
+  EXPECT_EQ(f.ctx.gameMode, GameMode::Extend);
   EXPECT_EQ(t.label(MenuId::Arcade, 3), "Difficulty: Hard");
 }
 
@@ -153,7 +152,7 @@ TEST(MenuTree, WaveMenuStartsTheModeItWasReachedFrom) {
   EXPECT_FALSE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 20);
   EXPECT_EQ(f.ctx.difficulty, 1);
-  EXPECT_EQ(f.ctx.extendMode, 1);
+  EXPECT_EQ(f.ctx.gameMode, GameMode::Extend);
   t.book.extendRequested = false;
   t.click(10);  // Back leads to the menu that opened it
   EXPECT_EQ(t.book.current(), MenuId::Extend);
@@ -165,8 +164,7 @@ TEST(MenuTree, WaveMenuStartsTheModeItWasReachedFrom) {
   EXPECT_TRUE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 30);
   EXPECT_EQ(f.ctx.difficulty, 3);
-  EXPECT_EQ(f.ctx.arcadeMode, 1);
-  EXPECT_EQ(f.ctx.extendMode, 0);
+  EXPECT_EQ(f.ctx.gameMode, GameMode::Arcade);
 
   // A locked wave cannot be chosen.
   f.ctx.settings.highestWave = 0;

@@ -2,10 +2,8 @@
 
 #include "GameFixture.h"
 #include "gameplay/Explosion.h"
-#include "gameplay/Particle2D.h"
 #include "gameplay/ShrapnelBlast.h"
 #include "gameplay/Text.h"
-#include "gameplay/TitleBullet.h"
 #include "gameplay/WarpBurst.h"
 
 namespace zen::test {
@@ -211,52 +209,6 @@ TEST_F(WideEffectsTest, WarpBurstShowsNothingWhileEveryRadiusIsBelowZero) {
     EXPECT_FLOAT_EQ(r.state.scaleX, 1.5f * ctx.scaleX);
   }
   EXPECT_FLOAT_EQ(ctx.gfx.state().alpha, 1.0f);  // reset after the particles
-}
-
-TEST_F(EffectsTest, TitleBulletFliesFromItsOriginAlongAnAngleFromTheXAxis) {
-  auto b = bullet::Create(100, 200, 270, 10, Img::Blob, 0.5f, 4, 255, 0, 100, 1, 0.1f, 3.5f, 0);
-  b->update();
-  EXPECT_NEAR(b->x, 100, 1e-4);
-  EXPECT_NEAR(b->y, 200 - 13.5f, 1e-4);  // angle 270 is straight up
-  auto right = bullet::Create(100, 200, 0, 1, Img::Blob, 1, 4, 255, 255, 255, 1, 1, 0, 0);
-  right->update();
-  EXPECT_NEAR(right->x, 101, 1e-5);
-
-  const std::pair<std::pair<float, float>, int> offCases[] = {
-      {{650.5f, 10}, 1}, {{650, 10}, 0}, {{-10.5f, 10}, 1}, {{10, -10}, 0}, {{10, 490.5f}, 1}};
-  for (auto [pos, expected] : offCases) {
-    b->x = pos.first;
-    b->y = pos.second;
-    EXPECT_EQ(b->offScreen(640, 480), expected) << pos.first << "," << pos.second;
-  }
-}
-
-TEST_F(EffectsTest, ClusteredTitleBulletDrawsFourWhiteAndOnePinkImage) {
-  auto b = bullet::Create(300, 50, 90, 12, Img::Blob, 1, 4, 255, 255, 255, 1, 0.1f, 1.5f, 1);
-  b->update();
-  b->draw(ctx);
-  ASSERT_EQ(drawn().size(), 5u);
-  const std::pair<float, float> offsets[] = {{-20, 10}, {20, 10}, {-10, -15}, {10, -15}, {0, -30}};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_NEAR(drawn()[i].x, b->x + offsets[i].first, 1e-4);
-    EXPECT_NEAR(drawn()[i].y, b->y + offsets[i].second, 1e-4);
-    EXPECT_FLOAT_EQ(drawn()[i].state.rotation, 90);
-  }
-  EXPECT_EQ(drawn()[3].state.g, 255);
-  EXPECT_EQ(drawn()[4].state.g, 0);
-  EXPECT_EQ(drawn()[4].state.b, 100);
-}
-
-TEST_F(EffectsTest, Particle2DFallsUnderGravity) {
-  auto p = particle2D::Create(10, 20, 1.5f, -10, 0.1f, 0.7f, 4, Img::Blob, 0.1f, 0.1f, 200, 0, 100, 0);
-  p->update();
-  EXPECT_FLOAT_EQ(p->vy, -9.9f);
-  EXPECT_FLOAT_EQ(p->x, 11.5f);
-  EXPECT_FLOAT_EQ(p->y, 10.1f);
-  p->draw(ctx);
-  ASSERT_EQ(drawn().size(), 1u);
-  EXPECT_EQ(drawn()[0].state.blend, kBlendAdditive);
-  EXPECT_FLOAT_EQ(drawn()[0].state.alpha, 0.7f);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ class EnemyShotListTest : public SessionFixture {};
 
 TEST_F(EnemyShotListTest, ShotsMoveAlongTheirBearing) {
   // At (100, 100), bearing 90, speed 2: (102, 100) when made, (104, 100) after one update.
-  auto b = bullet2::Create(ctx, 100, 100, 2, Img::BaddieBullet, 0, 90, 0, 0, 1, 1);
+  auto b = bullet2::Create(ctx, 100, 100, 2, Img::BaddieBullet, 90, 0, 1, 1);
   EXPECT_FLOAT_EQ(b->x, 102);
   EXPECT_FLOAT_EQ(b->y, 100);
   b->update(ctx);
@@ -18,7 +18,7 @@ TEST_F(EnemyShotListTest, ShotsMoveAlongTheirBearing) {
 
   // Any bearing, accelerating: exactly the distance flown along the bearing from the origin.
   for (float bearing : {0.0f, 45.0f, 137.5f, 181.0f, 270.0f, 359.9f}) {
-    auto s = bullet2::Create(ctx, 300, 200, 0.5f, Img::BaddieBullet, 0, bearing, 0, 0, 1, 1);
+    auto s = bullet2::Create(ctx, 300, 200, 0.5f, Img::BaddieBullet, bearing, 0, 1, 1);
     s->acceleration = 0.06f;
     for (int i = 0; i < 40; ++i) {
       s->update(ctx);
@@ -31,7 +31,7 @@ TEST_F(EnemyShotListTest, ShotsMoveAlongTheirBearing) {
 TEST_F(EnemyShotListTest, FinishedShotsLeaveInOrderAndAreDrawnOnceMore) {
   bareWave(5);
   auto shot = [&](float x, float y, int fading, float life) {
-    auto b = bullet2::Create(ctx, x, y, 1, Img::BaddieBullet, 0, 90, fading, 0, 1, 1);
+    auto b = bullet2::Create(ctx, x, y, 1, Img::BaddieBullet, 90, fading, 1, 1);
     b->life = life;
     w().enemyShots.push_back(b);
     return b;

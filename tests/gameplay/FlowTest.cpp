@@ -44,7 +44,7 @@ TEST_F(FlowTest, EnemiesStandStillWhileThePlayerIsDeadButShotsStillHitThem) {
   ctx.waveFrame = 60;
   game->playerDead = 1;
   w().respawnFrame = 10000;
-  auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 0, 90, 0, 0, 1, 1);
+  auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 90, 0, 1, 1);
   w().enemyShots.push_back(shot);
   const float x0 = grunt->x, y0 = grunt->y;
   shootAt(target->x, target->y);
@@ -251,20 +251,19 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
 }
 
 struct GameOverCase {
-  int arcade, extend;
+  GameMode mode;
   std::string table;  // "" = no name entry
 };
 
 class GameOverTest : public SessionFixture, public ::testing::WithParamInterface<GameOverCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameOverTest,
-                         ::testing::Values(GameOverCase{1, 0, "ZTarcade7"}, GameOverCase{0, 1, "ZTextend7"},
-                                           GameOverCase{0, 0, ""}));
+                         ::testing::Values(GameOverCase{GameMode::Arcade, "ZTarcade7"},
+                                           GameOverCase{GameMode::Extend, "ZTextend7"}, GameOverCase{GameMode::None, ""}));
 
 TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   const GameOverCase& c = GetParam();
-  ctx.arcadeMode = c.arcade;
-  ctx.extendMode = c.extend;
+  ctx.gameMode = c.mode;
   game->lives = 0;
   ctx.playMusic(Snd::Rave, 0.33f);
   bareWave(7);
@@ -336,7 +335,7 @@ TEST_F(FlowTest, ExitToMenuEndsTheGameThroughGameOver) {
 TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
   pauseAnswer = 1;
   game->demoMode = 1;
-  ctx.arcadeMode = 1;  // left over from the last real game
+  ctx.gameMode = GameMode::Arcade;  // left over from the last real game
   ctx.score = 12345;
   bareWave(10);
   hitKey(kVkEscape);
@@ -438,7 +437,7 @@ TEST_P(EndTextTest, EndOfWaveTextsUseHalfTheWidthButStayOnScreen) {
 
 TEST_F(FlowTest, ADemoGameEndsAfterFiveHundredFramesWithoutTheShip) {
   game->demoMode = 1;
-  ctx.arcadeMode = 0;
+  ctx.gameMode = GameMode::None;
   bareWave(10);
   const int n = framesUntil([] { return false; }, 1000);
   EXPECT_EQ(n, 500);

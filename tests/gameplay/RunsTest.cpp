@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "SessionFixture.h"
-#include "shell/Runs.h"
+#include "gameplay/Runs.h"
 
 namespace zen::test {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
   runArcade(ctx, *game, 45, backdrop);
   EXPECT_EQ(game->wave, 45);
   EXPECT_EQ(game->waveDisplay, 45);
-  EXPECT_EQ(ctx.arcadeMode, 1);
+  EXPECT_EQ(ctx.gameMode, GameMode::Arcade);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTarcade7");
   EXPECT_EQ(backdropFrames, 0);  // no "Game Complete"
@@ -53,8 +53,7 @@ TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
   leaveEveryWave();
   runExtend(ctx, *game, 5, backdrop);
   EXPECT_EQ(ctx.difficulty, 1);
-  EXPECT_EQ(ctx.extendMode, 1);
-  EXPECT_EQ(ctx.arcadeMode, 0);
+  EXPECT_EQ(ctx.gameMode, GameMode::Extend);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTextend7");
   EXPECT_EQ(backdropFrames, 0);

@@ -12,7 +12,7 @@ class SessionFixture : public GameFixture {
   explicit SessionFixture(int width = 640, int height = 480) : GameFixture(width, height) {
     game = newGame::Create(ctx, 1, 4);
     game->reset(ctx);
-    ctx.arcadeMode = 1;
+    ctx.gameMode = GameMode::Arcade;
     ctx.settings.controlScheme = 1;
     ctx.saveSettings = [this] { ++settingsSaves; };
     ctx.runNameEntry = [this](const std::string& table, int score) { nameEntries.push_back({table, score}); };
@@ -65,19 +65,19 @@ class SessionFixture : public GameFixture {
   playerObject& player() { return *w().player; }
 
   std::shared_ptr<enemy> makeEnemy(int k, float x, float y, int hitPoints, Img image = Img::Grunt3) {
-    auto e = enemy::Create(ctx, x, y, 0, 0, 0, image, k, 0, 1, 0, 0, 0, 0);
+    auto e = enemy::Create(ctx, {.x = x, .y = y, .image = image, .kind = k, .speed = 1});
     e->hitPoints = hitPoints;
     return e;
   }
   // A player shot that is at (x, y) when the next enemy pass looks.
   std::shared_ptr<bullet2> shootAt(float x, float y) {
-    auto b = bullet2::Create(ctx, x - 2, y, 1, Img::Bullet, 0.7f, 90, 0, 0, 1, 1);
+    auto b = bullet2::Create(ctx, x - 2, y, 1, Img::Bullet, 90, 0, 1, 1);
     w().playerShots.push_back(b);
     return b;
   }
   // An enemy shot resting on the player.
   void enemyShotOnPlayer() {
-    auto b = bullet2::Create(ctx, player().x - 2, player().y, 0, Img::BaddieBullet, 0, 90, 0, 0, 1, 1);
+    auto b = bullet2::Create(ctx, player().x - 2, player().y, 0, Img::BaddieBullet, 90, 0, 1, 1);
     w().enemyShots.push_back(b);
   }
   void hitKey(int vk) {

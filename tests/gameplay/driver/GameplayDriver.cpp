@@ -13,11 +13,11 @@
 
 #include "core/GameContext.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/Runs.h"
 #include "platform/Files.h"
 #include "shell/AssetLoader.h"
 #include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
-#include "shell/Runs.h"
 
 using namespace zen;
 

@@ -1,7 +1,9 @@
-#include "shell/Runs.h"
+#include "gameplay/Runs.h"
 
 #include <array>
 
+#include "core/ScoreTables.h"
+#include "core/TextLayout.h"
 #include "gameplay/NewGame.h"
 
 namespace zen {
@@ -16,8 +18,7 @@ void traceGameStart(GameContext& ctx, const char* mode, int wave) {
 }  // namespace
 
 void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.arcadeMode = 1;
-  ctx.extendMode = 0;
+  ctx.gameMode = GameMode::Arcade;
   traceGameStart(ctx, "arcade", startWave);
   game.reset(ctx);
   int wave = startWave;
@@ -34,8 +35,7 @@ void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFra
 }
 
 void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.arcadeMode = 0;
-  ctx.extendMode = 1;
+  ctx.gameMode = GameMode::Extend;
   ctx.difficulty = 1;
   traceGameStart(ctx, "extend", startWave);
   game.reset(ctx);
@@ -58,7 +58,7 @@ void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFra
     showGameComplete(ctx, backdrop);
     // A run that survived its last wave never passed through game over: its score is
     // entered here, so finishing the run does not lose it.
-    if (r != 1) ctx.runNameEntry("ZTextend7", ctx.score);
+    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
   }
   ctx.difficulty = 1;
 }
@@ -76,16 +76,14 @@ void runDemonstration(GameContext& ctx, newGame& demoGame) {
 
 void showGameComplete(GameContext& ctx, const BackdropFrame& backdrop) {
   Graphics& g = ctx.gfx;
-  ctx.playSound(4, Snd::GameComplete);
+  ctx.playSound(SoundChannel::Event, Snd::GameComplete);
   ctx.trace().sticky().set("screen", "game-complete");
   for (int i = 0; i < 150; ++i) {
     if (backdrop) backdrop();
     g.resetDrawState();
     g.setScale(ctx.scaleX, ctx.scaleY);
     g.setColour(255, 255, 255);
-    const int w = g.textWidth("A");
-    g.drawText("Game Complete",
-               static_cast<float>(ctx.screenWidth / 2) - static_cast<float>((13 * w) / 2) - 50 * ctx.scaleX,
+    g.drawText("Game Complete", centredByA(ctx, "Game Complete") - 50 * ctx.scaleX,
                static_cast<float>(ctx.screenHeight / 2));
     ctx.endFrame(true);  // paced whatever turbo says
     g.clear();

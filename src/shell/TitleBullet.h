@@ -24,9 +24,18 @@ class bullet {
   int cluster = 0;  // 1: drawn as a little group of five
 
   virtual ~bullet() = default;
-  static std::shared_ptr<bullet> Create(float originX, float originY, float angle, float speed, Img image,
-                                        float alpha, int blend, int r, int g, int b, float sizeX, float sizeY,
-                                        float distance, int cluster);
+  struct Start {
+    float originX = 0, originY = 0;
+    float angle = 0, speed = 0;
+    Img image = Img::None;
+    float alpha = 1;
+    int blend = 4;
+    int r = 255, g = 255, b = 255;
+    float sizeX = 1, sizeY = 1;
+    float distance = 0;
+    int cluster = 0;
+  };
+  static std::shared_ptr<bullet> Create(const Start& start);
   virtual void draw(GameContext& ctx) const;
   virtual void update();
   // 1 when more than 10 pixels outside the area.

@@ -19,9 +19,15 @@ class particle2D {
   float rotation = 0;
 
   virtual ~particle2D() = default;
-  static std::shared_ptr<particle2D> Create(float x, float y, float vx, float vy, float gravity, float alpha,
-                                            int blend, Img image, float sizeX, float sizeY, int r, int g, int b,
-                                            float rotation);
+  struct Start {
+    float x = 0, y = 0, vx = 0, vy = 0, gravity = 0, alpha = 1;
+    int blend = 4;
+    Img image = Img::None;
+    float sizeX = 1, sizeY = 1;
+    int r = 255, g = 255, b = 255;
+    float rotation = 0;
+  };
+  static std::shared_ptr<particle2D> Create(const Start& start);
   // Leaves the draw state as set.
   virtual void draw(GameContext& ctx) const;
   virtual void update();

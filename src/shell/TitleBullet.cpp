@@ -1,28 +1,26 @@
-#include "gameplay/TitleBullet.h"
+#include "shell/TitleBullet.h"
 
 #include "core/GameContext.h"
 #include "core/Geometry.h"
 
 namespace zen {
 
-std::shared_ptr<bullet> bullet::Create(float originX, float originY, float angle, float speed, Img image, float alpha,
-                                       int blend, int r, int g, int b, float sizeX, float sizeY, float distance,
-                                       int cluster) {
+std::shared_ptr<bullet> bullet::Create(const Start& s) {
   auto t = std::make_shared<bullet>();
-  t->originX = t->x = originX;
-  t->originY = t->y = originY;
-  t->angle = angle;
-  t->speed = speed;
-  t->image = image;  // images already have their handle at the centre
-  t->alpha = alpha;
-  t->blend = blend;
-  t->r = r;
-  t->g = g;
-  t->b = b;
-  t->sizeX = sizeX;
-  t->sizeY = sizeY;
-  t->distance = distance;
-  t->cluster = cluster;
+  t->originX = t->x = s.originX;
+  t->originY = t->y = s.originY;
+  t->angle = s.angle;
+  t->speed = s.speed;
+  t->image = s.image;  // images already have their handle at the centre
+  t->alpha = s.alpha;
+  t->blend = s.blend;
+  t->r = s.r;
+  t->g = s.g;
+  t->b = s.b;
+  t->sizeX = s.sizeX;
+  t->sizeY = s.sizeY;
+  t->distance = s.distance;
+  t->cluster = s.cluster;
   return t;
 }
 
