@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FontFace.h"
+#include "platform/KeyCodes.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlDetection.h"
 #include "platform/sdl/KeyMap.h"
@@ -95,23 +96,23 @@ void SdlBackend::openPad(int deviceIndex) {
 }
 
 void SdlBackend::key(const SDL_KeyboardEvent& k, bool down, Input& input) {
-  const int vk = virtualKeyForScancode(k.keysym.scancode);
-  if (!vk) return;
-  const int generic = genericVirtualKey(vk);
+  const int code = virtualKeyForScancode(k.keysym.scancode);
+  if (!code) return;
+  const int generic = genericVirtualKey(code);
   if (down) {
     // Return and Backspace also reach the typed-character queue, as a name entry reads them.
-    if (vk == 13 || vk == 8) input.typeChar(vk);
+    if (code == vk::Return || code == vk::Backspace) input.typeChar(code);
     // Held Backspace goes on deleting; any other held key is one hit.
     if (k.repeat) {
-      if (vk == 8) input.repeatKey(vk);
+      if (code == vk::Backspace) input.repeatKey(code);
       return;
     }
-    input.pressKey(vk);
+    input.pressKey(code);
     if (generic) input.pressKey(generic);
   } else {
-    input.releaseKey(vk);
+    input.releaseKey(code);
     // The side-independent code stays down while the other side's key is held.
-    const int otherSide = vk % 2 == 0 ? vk + 1 : vk - 1;
+    const int otherSide = code % 2 == 0 ? code + 1 : code - 1;
     if (generic && !input.keyDown(otherSide)) input.releaseKey(generic);
   }
 }
