@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "request_head.hpp"
-#include "score_rules.hpp"
+#include "RequestHead.h"
+#include "ScoreRules.h"
 
 namespace {
 

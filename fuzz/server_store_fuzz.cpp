@@ -13,8 +13,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "score_rules.hpp"
-#include "score_store.hpp"
+#include "ScoreRules.h"
+#include "ScoreStore.h"
 
 namespace {
 

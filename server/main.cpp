@@ -43,12 +43,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "admission.hpp"
-#include "request_head.hpp"
-#include "score_rules.hpp"
-#include "score_store.hpp"
-#include "server_options.hpp"
-#include "web_site.hpp"
+#include "Admission.h"
+#include "RequestHead.h"
+#include "ScoreRules.h"
+#include "ScoreStore.h"
+#include "ServerOptions.h"
+#include "WebSite.h"
 
 namespace {
 

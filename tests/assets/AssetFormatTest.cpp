@@ -1,6 +1,6 @@
 // The generated files as the game will read them: every name present, images
 // decodable 24-bit BMPs, effects clean 16-bit mono WAVs, music loopable Ogg Vorbis.
-#include "AssetReaders.hpp"
+#include "AssetReaders.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>

@@ -1,5 +1,5 @@
 // The generator as the build uses it: same bytes on every run, and the review sheet.
-#include "AssetReaders.hpp"
+#include "AssetReaders.h"
 
 #include <gtest/gtest.h>
 

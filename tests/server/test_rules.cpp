@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "request_head.hpp"
-#include "score_rules.hpp"
+#include "RequestHead.h"
+#include "ScoreRules.h"
 
 using namespace zscore;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "server_harness.hpp"
+#include "ServerHarness.h"
 
 using namespace harness;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "server_harness.hpp"
+#include "ServerHarness.h"
 
 using namespace harness;
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "web_page.hpp"
+#include "WebPage.h"
 
 using namespace zscore;
 

@@ -3,10 +3,10 @@
 //   assetgen OUTPUT_DIR              generate all assets under OUTPUT_DIR
 //   assetgen --contact-sheet FILE    one picture of every image (.png or .bmp)
 //   assetgen --icons OUTPUT_DIR NAME the desktop icons, as OUTPUT_DIR/hicolor/.../NAME.png|svg
-#include "contact_sheet.hpp"
-#include "icons.hpp"
-#include "jobs.hpp"
-#include "sprites.hpp"
+#include "ContactSheet.h"
+#include "Icons.h"
+#include "Jobs.h"
+#include "Sprites.h"
 
 #include <atomic>
 #include <chrono>

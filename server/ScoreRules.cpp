@@ -1,4 +1,4 @@
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 #include <algorithm>
 #include <cctype>

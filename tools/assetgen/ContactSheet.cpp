@@ -1,4 +1,4 @@
-#include "contact_sheet.hpp"
+#include "ContactSheet.h"
 
 #include <algorithm>
 #include <cstring>

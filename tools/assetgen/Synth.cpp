@@ -1,4 +1,4 @@
-#include "synth.hpp"
+#include "Synth.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -1,7 +1,7 @@
 // Every game image: its path under the output folder, its size and how it is drawn.
 #pragma once
 
-#include "image.hpp"
+#include "Image.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Sound effects, all synthesised: oscillators, noise, filters and envelopes.
-#include "jobs.hpp"
-#include "synth.hpp"
+#include "Jobs.h"
+#include "Synth.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 //    enemy bullet face RIGHT (+x), streak bullets point RIGHT, the rocket points UP;
 //  - anything the game tints (blob, star, shrap, bullet, baddiebullet, sparks,
 //    the ship) keeps some of every channel, or the tint would blank it out.
-#include "sprites.hpp"
+#include "Sprites.h"
 
 #include <algorithm>
 
 namespace ag {
 
-// The icons draw the same hull (icons.cpp).
+// The icons draw the same hull (Icons.cpp).
 const std::vector<V2>& shipHull() {
     static const std::vector<V2> hull{{0, 13.5f}, {11.5f, -10}, {4, -6.5f}, {0, -11}, {-4, -6.5f}, {-11.5f, -10}};
     return hull;

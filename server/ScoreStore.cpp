@@ -1,4 +1,4 @@
-#include "score_store.hpp"
+#include "ScoreStore.h"
 
 #include <sqlite3.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 namespace zscore {
 

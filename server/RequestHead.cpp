@@ -1,4 +1,4 @@
-#include "request_head.hpp"
+#include "RequestHead.h"
 
 #include <cctype>
 #include <optional>

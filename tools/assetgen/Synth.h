@@ -1,7 +1,7 @@
 // Small synthesis toolkit shared by the sound effects and the music.
 #pragma once
 
-#include "common.hpp"
+#include "Common.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 // every pixel, so edges come out anti-aliased without any rasteriser.
 #pragma once
 
-#include "common.hpp"
+#include "Common.h"
 
 #include <functional>
 #include <initializer_list>

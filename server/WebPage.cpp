@@ -1,4 +1,4 @@
-#include "web_page.hpp"
+#include "WebPage.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "web_site.hpp"
+#include "WebSite.h"
 
 namespace zscore {
 

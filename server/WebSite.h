@@ -1,4 +1,4 @@
-// The score server's web site: the pages and JSON of web_page.hpp kept as
+// The score server's web site: the pages and JSON of WebPage.h kept as
 // ready replies that follow each commit, and the few files they use
 // (style sheet, icon, the game's fonts with their licence), built in.
 #pragma once
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "score_rules.hpp"
-#include "web_page.hpp"
+#include "ScoreRules.h"
+#include "WebPage.h"
 
 namespace zscore {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -9,8 +9,8 @@
 // Every note is written into a circular buffer one loop long, so tails that run
 // past the end continue at the start; effects run over the loop twice and keep
 // the second pass, which is already in steady state. The loop point is thus seamless.
-#include "jobs.hpp"
-#include "synth.hpp"
+#include "Jobs.h"
+#include "Synth.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 namespace zscore {
 

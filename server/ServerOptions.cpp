@@ -1,4 +1,4 @@
-#include "server_options.hpp"
+#include "ServerOptions.h"
 
 #include <cstdio>
 #include <cstdlib>

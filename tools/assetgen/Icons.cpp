@@ -1,6 +1,6 @@
-#include "icons.hpp"
+#include "Icons.h"
 
-#include "sprites.hpp"
+#include "Sprites.h"
 
 #include <algorithm>
 #include <cstdio>
