@@ -42,7 +42,10 @@ struct Fixture {
     sqlite3_close(cleaner);
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
   }
-  void empty() { check(sqlite3_exec(cleaner, "DELETE FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK, "cannot empty the store"); }
+  void empty() {
+    check(sqlite3_exec(cleaner, "DELETE FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK,
+          "cannot empty the store");
+  }
 };
 
 Fixture& fixture() {

@@ -8,8 +8,8 @@
 namespace ag {
 
 struct NamedImage {
-    std::string name;
-    Image img;
+  std::string name;
+  Image img;
 };
 
 Image contactSheet(const std::vector<NamedImage>& images);

@@ -9,9 +9,9 @@
 namespace ag {
 
 struct SpriteDef {
-    std::string path;  // relative to the output folder, e.g. "graphics/blob.bmp"
-    int w, h;
-    Shader shader;
+  std::string path;  // relative to the output folder, e.g. "graphics/blob.bmp"
+  int w, h;
+  Shader shader;
 };
 
 const std::vector<SpriteDef>& spriteDefs();
