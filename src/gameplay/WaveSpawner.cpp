@@ -26,8 +26,8 @@ enum class SpeedRule : uint8_t {
 
 struct Orbit {
   float speed = 0;
-  float radius = 0;         // same on both axes, reference pixels
-  bool preScaled = false;   // passed already scaled, so setOrbit scales it a second time
+  float radius = 0;        // same on both axes, reference pixels
+  bool preScaled = false;  // passed already scaled, so setOrbit scales it a second time
 };
 
 struct Weapon {
@@ -39,8 +39,8 @@ struct Weapon {
 
 struct HitPoints {
   int perDifficulty = 0;
-  int cap = 0;                  // 0: no cap
-  bool fromGruntLine = false;   // the wave's grunt hit points instead of perDifficulty
+  int cap = 0;                 // 0: no cap
+  bool fromGruntLine = false;  // the wave's grunt hit points instead of perDifficulty
   bool ignoresDifficulty = false;
 };
 
@@ -71,73 +71,203 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {.kind = kind::grunt, .count = &W::gruntCount, .scaled = true, .looks = Looks::GruntCode,
-     .speed = &W::gruntSpeed, .angleOffset = 180, .hp = {.fromGruntLine = true}},
-    {.kind = kind::invincible, .count = &W::invincibleCount, .image = Img::Invincible,
-     .speed = &W::invincibleSpeed, .angleOffset = 180, .hp = {.perDifficulty = 10000}},
-    {.kind = kind::orbitGrunt, .count = &W::orbitGruntCount, .scaled = true, .looks = Looks::OrbitGruntCode,
-     .speed = &W::orbitGruntSpeed, .speedRule = SpeedRule::TimesDifficulty, .angleOffset = 180,
-     .orbit = {4, 10, true}, .hp = {.fromGruntLine = true}},
-    {.kind = kind::hunter, .count = &W::hunterCount, .scaled = true, .image = Img::Grunt8,
-     .speed = &W::hunterSpeed, .angleOffset = 180, .drawScale = 0.5f, .mineSpeed = true, .pickTarget = true,
+    {.kind = kind::grunt,
+     .count = &W::gruntCount,
+     .scaled = true,
+     .looks = Looks::GruntCode,
+     .speed = &W::gruntSpeed,
+     .angleOffset = 180,
+     .hp = {.fromGruntLine = true}},
+    {.kind = kind::invincible,
+     .count = &W::invincibleCount,
+     .image = Img::Invincible,
+     .speed = &W::invincibleSpeed,
+     .angleOffset = 180,
+     .hp = {.perDifficulty = 10000}},
+    {.kind = kind::orbitGrunt,
+     .count = &W::orbitGruntCount,
+     .scaled = true,
+     .looks = Looks::OrbitGruntCode,
+     .speed = &W::orbitGruntSpeed,
+     .speedRule = SpeedRule::TimesDifficulty,
+     .angleOffset = 180,
+     .orbit = {4, 10, true},
+     .hp = {.fromGruntLine = true}},
+    {.kind = kind::hunter,
+     .count = &W::hunterCount,
+     .scaled = true,
+     .image = Img::Grunt8,
+     .speed = &W::hunterSpeed,
+     .angleOffset = 180,
+     .drawScale = 0.5f,
+     .mineSpeed = true,
+     .pickTarget = true,
      .hp = {.perDifficulty = 2}},
-    {.kind = kind::shooter, .count = &W::shooterCount, .scaled = true, .image = Img::Grunt3, .fires = true,
-     .speed = &W::shooterSpeed, .speedRule = SpeedRule::TimesDifficulty, .angleOffset = 180,
-     .weapon = {&W::shooterFireInterval, true}, .hp = {.perDifficulty = 7}},
-    {.kind = kind::crawler, .count = &W::crawlerCount, .scaled = true, .place = Place::Edge,
-     .image = Img::Crawler1, .fires = true, .speed = &W::crawlerSpeed, .speedRule = SpeedRule::HalfBoth,
-     .angleOffset = 90, .weapon = {&W::crawlerFireInterval}, .hp = {.perDifficulty = 10, .cap = 20}},
-    {.kind = kind::spikyBall, .count = &W::spikyBallCount, .image = Img::SpikyBall, .speed = &W::spikyBallSpeed,
-     .speedRule = SpeedRule::RandomAxes, .hp = {.perDifficulty = 3}},
-    {.kind = kind::gunner, .count = &W::gunnerCount, .image = Img::Grunt4, .fires = true, .speed = &W::gunnerSpeed,
-     .angleOffset = 180, .weapon = {&W::gunnerFireInterval, true}, .hp = {.perDifficulty = 5}},
-    {.kind = kind::fourWay, .count = &W::fourWayCount, .image = Img::Fourway, .fires = true,
-     .speed = &W::fourWaySpeed, .speedRule = SpeedRule::TimesDifficulty, .angleOffset = 180,
-     .weapon = {&W::fourWayFireInterval, true, Img::Rocket}, .hp = {.perDifficulty = 10}},
-    {.kind = kind::spinner, .count = &W::spinnerCount, .image = Img::Spinner, .fires = true,
-     .speed = &W::spinnerSpeed, .speedRule = SpeedRule::TimesDifficulty, .angleOffset = 180,
-     .spinRate = &W::spinnerSpinRate, .weapon = {&W::spinnerFireInterval, true},
-     .hp = {.perDifficulty = 40, .ignoresDifficulty = true}},
-    {.kind = kind::threeWay, .count = &W::threeWayCount, .image = Img::Threeway, .fires = true,
-     .speed = &W::threeWaySpeed, .angleOffset = 180, .weapon = {&W::threeWayFireInterval},
-     .hp = {.perDifficulty = 10, .cap = 20}},
-    {.kind = kind::spreader, .count = &W::spreaderCount, .image = Img::Spreader, .fires = true,
-     .speed = &W::spreaderSpinRate, .angleOffset = 180, .weapon = {&W::spreaderFireInterval},
-     .hp = {.perDifficulty = 7, .cap = 15}},
-    {.kind = kind::electrode, .count = &W::electrodeCount, .image = Img::Electrode1, .fires = true,
-     .speed = &W::electrodeSpeed, .angleOffset = 180, .weapon = {&W::electrodeFireInterval, false, Img::Zap},
+    {.kind = kind::shooter,
+     .count = &W::shooterCount,
+     .scaled = true,
+     .image = Img::Grunt3,
+     .fires = true,
+     .speed = &W::shooterSpeed,
+     .speedRule = SpeedRule::TimesDifficulty,
+     .angleOffset = 180,
+     .weapon = {&W::shooterFireInterval, true},
      .hp = {.perDifficulty = 7}},
-    {.kind = kind::laserCrawler, .count = &W::laserCrawlerCount, .scaled = true, .place = Place::Edge,
-     .image = Img::LaserCrawler1, .fires = true, .speed = &W::laserCrawlerSpeed,
-     .speedRule = SpeedRule::HalfBoth, .angleOffset = 90, .weapon = {&W::laserCrawlerFireInterval},
+    {.kind = kind::crawler,
+     .count = &W::crawlerCount,
+     .scaled = true,
+     .place = Place::Edge,
+     .image = Img::Crawler1,
+     .fires = true,
+     .speed = &W::crawlerSpeed,
+     .speedRule = SpeedRule::HalfBoth,
+     .angleOffset = 90,
+     .weapon = {&W::crawlerFireInterval},
      .hp = {.perDifficulty = 10, .cap = 20}},
-    {.kind = kind::circler, .count = &W::circlerCount, .place = Place::Edge, .image = Img::Orbiter1,
-     .fires = true, .speed = &W::circlerSpeed, .speedY = &W::crawlerSpeed, .angleOffset = 90,
-     .drawScale = 1.5f, .randomFireCounterUpTo = &W::circlerFireInterval, .randomOrbitAngleUpTo = 300,
-     .orbit = {0.5f, 180, false}, .weapon = {&W::circlerFireInterval, false, Img::Blob},
+    {.kind = kind::spikyBall,
+     .count = &W::spikyBallCount,
+     .image = Img::SpikyBall,
+     .speed = &W::spikyBallSpeed,
+     .speedRule = SpeedRule::RandomAxes,
      .hp = {.perDifficulty = 3}},
-    {.kind = kind::shurikenGenerator, .count = &W::shurikenGeneratorCount, .scaled = true,
-     .image = Img::Generator, .speed = &W::shurikenGeneratorSpeed, .angleOffset = 180,
-     .weapon = {&W::shurikenGeneratorInterval, false, Img::Blob}, .childSpeed = true,
-     .hp = {.perDifficulty = 30, .cap = 60}},
-    {.kind = kind::gruntGenerator, .count = &W::gruntGeneratorCount, .image = Img::Generator,
-     .speed = &W::gruntGeneratorSpeed, .angleOffset = 180, .weapon = {&W::gruntGeneratorInterval, false, Img::Blob},
-     .childSpeed = true, .hp = {.perDifficulty = 30, .cap = 60}},
-    {.kind = kind::launcher, .count = &W::launcherCount, .image = Img::InvLauncher, .speed = &W::launcherSpeed,
-     .speedRule = SpeedRule::TimesDifficulty, .angleOffset = 180,
-     .weapon = {&W::launcherInterval, true, Img::Blob}, .mineSpeed = true, .hp = {.perDifficulty = 3}},
-    {.kind = kind::ringShooter, .count = &W::ringShooterCount, .image = Img::Orbiter2, .fires = true,
-     .speed = &W::ringShooterSpeed, .angleOffset = 180, .weapon = {&W::ringShooterFireInterval, true, Img::Ringshot},
+    {.kind = kind::gunner,
+     .count = &W::gunnerCount,
+     .image = Img::Grunt4,
+     .fires = true,
+     .speed = &W::gunnerSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::gunnerFireInterval, true},
      .hp = {.perDifficulty = 5}},
-    {.kind = kind::tripleRing, .count = &W::tripleRingCount, .scaled = true, .image = Img::TripleRing,
-     .fires = true, .speed = &W::tripleRingSpeed, .angleOffset = 180,
-     .weapon = {&W::tripleRingFireInterval, true, Img::Ringshot}, .hp = {.perDifficulty = 10, .cap = 15}},
-    {.kind = kind::asteroid, .count = &W::asteroidCount, .image = Img::Asteroid1, .speed = &W::asteroidSpeed,
-     .speedRule = SpeedRule::RandomAxes, .hp = {.perDifficulty = 10, .cap = 20}},
-    {.kind = kind::skimmer, .count = &W::skimmerCount, .place = Place::Skimmer, .image = Img::Orbiter1,
-     .fires = true, .speed = &W::skimmerSpeed, .speedRule = SpeedRule::SkimmerDraw, .angleOffset = 180,
-     .drawScale = 1.5f, .randomFireCounterUpTo = &W::skimmerFireInterval, .randomFacing = true,
-     .weapon = {&W::skimmerFireInterval, false, Img::Blob}, .hp = {.perDifficulty = 3, .cap = 6}},
+    {.kind = kind::fourWay,
+     .count = &W::fourWayCount,
+     .image = Img::Fourway,
+     .fires = true,
+     .speed = &W::fourWaySpeed,
+     .speedRule = SpeedRule::TimesDifficulty,
+     .angleOffset = 180,
+     .weapon = {&W::fourWayFireInterval, true, Img::Rocket},
+     .hp = {.perDifficulty = 10}},
+    {.kind = kind::spinner,
+     .count = &W::spinnerCount,
+     .image = Img::Spinner,
+     .fires = true,
+     .speed = &W::spinnerSpeed,
+     .speedRule = SpeedRule::TimesDifficulty,
+     .angleOffset = 180,
+     .spinRate = &W::spinnerSpinRate,
+     .weapon = {&W::spinnerFireInterval, true},
+     .hp = {.perDifficulty = 40, .ignoresDifficulty = true}},
+    {.kind = kind::threeWay,
+     .count = &W::threeWayCount,
+     .image = Img::Threeway,
+     .fires = true,
+     .speed = &W::threeWaySpeed,
+     .angleOffset = 180,
+     .weapon = {&W::threeWayFireInterval},
+     .hp = {.perDifficulty = 10, .cap = 20}},
+    {.kind = kind::spreader,
+     .count = &W::spreaderCount,
+     .image = Img::Spreader,
+     .fires = true,
+     .speed = &W::spreaderSpinRate,
+     .angleOffset = 180,
+     .weapon = {&W::spreaderFireInterval},
+     .hp = {.perDifficulty = 7, .cap = 15}},
+    {.kind = kind::electrode,
+     .count = &W::electrodeCount,
+     .image = Img::Electrode1,
+     .fires = true,
+     .speed = &W::electrodeSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::electrodeFireInterval, false, Img::Zap},
+     .hp = {.perDifficulty = 7}},
+    {.kind = kind::laserCrawler,
+     .count = &W::laserCrawlerCount,
+     .scaled = true,
+     .place = Place::Edge,
+     .image = Img::LaserCrawler1,
+     .fires = true,
+     .speed = &W::laserCrawlerSpeed,
+     .speedRule = SpeedRule::HalfBoth,
+     .angleOffset = 90,
+     .weapon = {&W::laserCrawlerFireInterval},
+     .hp = {.perDifficulty = 10, .cap = 20}},
+    {.kind = kind::circler,
+     .count = &W::circlerCount,
+     .place = Place::Edge,
+     .image = Img::Orbiter1,
+     .fires = true,
+     .speed = &W::circlerSpeed,
+     .speedY = &W::crawlerSpeed,
+     .angleOffset = 90,
+     .drawScale = 1.5f,
+     .randomFireCounterUpTo = &W::circlerFireInterval,
+     .randomOrbitAngleUpTo = 300,
+     .orbit = {0.5f, 180, false},
+     .weapon = {&W::circlerFireInterval, false, Img::Blob},
+     .hp = {.perDifficulty = 3}},
+    {.kind = kind::shurikenGenerator,
+     .count = &W::shurikenGeneratorCount,
+     .scaled = true,
+     .image = Img::Generator,
+     .speed = &W::shurikenGeneratorSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::shurikenGeneratorInterval, false, Img::Blob},
+     .childSpeed = true,
+     .hp = {.perDifficulty = 30, .cap = 60}},
+    {.kind = kind::gruntGenerator,
+     .count = &W::gruntGeneratorCount,
+     .image = Img::Generator,
+     .speed = &W::gruntGeneratorSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::gruntGeneratorInterval, false, Img::Blob},
+     .childSpeed = true,
+     .hp = {.perDifficulty = 30, .cap = 60}},
+    {.kind = kind::launcher,
+     .count = &W::launcherCount,
+     .image = Img::InvLauncher,
+     .speed = &W::launcherSpeed,
+     .speedRule = SpeedRule::TimesDifficulty,
+     .angleOffset = 180,
+     .weapon = {&W::launcherInterval, true, Img::Blob},
+     .mineSpeed = true,
+     .hp = {.perDifficulty = 3}},
+    {.kind = kind::ringShooter,
+     .count = &W::ringShooterCount,
+     .image = Img::Orbiter2,
+     .fires = true,
+     .speed = &W::ringShooterSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::ringShooterFireInterval, true, Img::Ringshot},
+     .hp = {.perDifficulty = 5}},
+    {.kind = kind::tripleRing,
+     .count = &W::tripleRingCount,
+     .scaled = true,
+     .image = Img::TripleRing,
+     .fires = true,
+     .speed = &W::tripleRingSpeed,
+     .angleOffset = 180,
+     .weapon = {&W::tripleRingFireInterval, true, Img::Ringshot},
+     .hp = {.perDifficulty = 10, .cap = 15}},
+    {.kind = kind::asteroid,
+     .count = &W::asteroidCount,
+     .image = Img::Asteroid1,
+     .speed = &W::asteroidSpeed,
+     .speedRule = SpeedRule::RandomAxes,
+     .hp = {.perDifficulty = 10, .cap = 20}},
+    {.kind = kind::skimmer,
+     .count = &W::skimmerCount,
+     .place = Place::Skimmer,
+     .image = Img::Orbiter1,
+     .fires = true,
+     .speed = &W::skimmerSpeed,
+     .speedRule = SpeedRule::SkimmerDraw,
+     .angleOffset = 180,
+     .drawScale = 1.5f,
+     .randomFireCounterUpTo = &W::skimmerFireInterval,
+     .randomFacing = true,
+     .weapon = {&W::skimmerFireInterval, false, Img::Blob},
+     .hp = {.perDifficulty = 3, .cap = 6}},
 };
 
 struct ImageCode {
@@ -145,7 +275,7 @@ struct ImageCode {
   Img image;
 };
 constexpr ImageCode kGruntImageCodes[] = {
-    {1, Img::Grunt2}, {2, Img::Grunt5}, {4, Img::Grunt9}, {5, Img::Grunt11},
+    {1, Img::Grunt2},  {2, Img::Grunt5},  {4, Img::Grunt9},   {5, Img::Grunt11},
     {6, Img::Grunt12}, {7, Img::Grunt14}, {8, Img::Launcher},
 };
 
@@ -180,8 +310,10 @@ struct Speeds {
 Speeds speedsFor(GameContext& ctx, waveData& w, const Group& g, int d) {
   const float line = g.speed ? w.*g.speed : 0;
   switch (g.speedRule) {
-    case SpeedRule::TimesDifficulty: return {static_cast<float>(d) * line, 0};
-    case SpeedRule::HalfBoth: return {line / 2, line / 2};
+    case SpeedRule::TimesDifficulty:
+      return {static_cast<float>(d) * line, 0};
+    case SpeedRule::HalfBoth:
+      return {line / 2, line / 2};
     case SpeedRule::RandomAxes: {
       const float vx = randomAxis(ctx, line);
       return {vx, randomAxis(ctx, line)};
@@ -192,7 +324,8 @@ Speeds speedsFor(GameContext& ctx, waveData& w, const Group& g, int d) {
       w.*g.speed = ctx.rng.realIn(1, line * ctx.scaleX);
       return {w.*g.speed, 0};
     case SpeedRule::Plain:
-    default: return {line, g.speedY ? w.*g.speedY : 0};
+    default:
+      return {line, g.speedY ? w.*g.speedY : 0};
   }
 }
 
@@ -204,10 +337,13 @@ SpawnPoint skimmerPoint(GameContext& ctx) {
 
 SpawnPoint placeFor(GameContext& ctx, Place place) {
   switch (place) {
-    case Place::Edge: return edgeSpawnPoint(ctx);
-    case Place::Skimmer: return skimmerPoint(ctx);
+    case Place::Edge:
+      return edgeSpawnPoint(ctx);
+    case Place::Skimmer:
+      return skimmerPoint(ctx);
     case Place::Outer:
-    default: return outerSpawnPoint(ctx);
+    default:
+      return outerSpawnPoint(ctx);
   }
 }
 
@@ -221,20 +357,22 @@ void spawnOne(GameContext& ctx, waveData& w, const Group& g, int d) {
   const SpawnPoint at = placeFor(ctx, g.place);
   const Speeds speeds = speedsFor(ctx, w, g, d);
   Img image = g.image;
-  if (g.looks == Looks::GruntCode) image = gruntImage(w.gruntImage);
-  else if (g.looks == Looks::OrbitGruntCode) image = gruntImage(w.orbitGruntImage);
+  if (g.looks == Looks::GruntCode)
+    image = gruntImage(w.gruntImage);
+  else if (g.looks == Looks::OrbitGruntCode)
+    image = gruntImage(w.orbitGruntImage);
   const float bearing = pointBearing(at.x, at.y, ctx.screenWidth / 2, ctx.screenHeight / 2);
   const float bulletSpeed = g.fires ? w.enemyBulletSpeed : 0;
 
   auto e = enemy::Create(ctx, {.x = at.x,
-                              .y = at.y,
-                              .bearing = bearing,
-                              .image = image,
-                              .kind = g.kind,
-                              .fires = g.fires ? 1 : 0,
-                              .speed = speeds.speed,
-                              .speedY = speeds.speedY,
-                              .bulletSpeed = bulletSpeed});
+                               .y = at.y,
+                               .bearing = bearing,
+                               .image = image,
+                               .kind = g.kind,
+                               .fires = g.fires ? 1 : 0,
+                               .speed = speeds.speed,
+                               .speedY = speeds.speedY,
+                               .bulletSpeed = bulletSpeed});
   e->setImageAngleOffset(g.angleOffset);
   float scale = g.drawScale;
   if (g.looks == Looks::GruntCode)
@@ -288,10 +426,14 @@ SpawnPoint edgeSpawnPoint(GameContext& ctx) {
   const int w = ctx.screenWidth, h = ctx.screenHeight;
   constexpr int inset = 15;
   switch (ctx.rng.intIn(0, 3)) {
-    case 0: return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(inset)};
-    case 1: return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(h - inset)};
-    case 2: return {static_cast<float>(inset), static_cast<float>(ctx.rng.intIn(0, h))};
-    default: return {static_cast<float>(w - inset), static_cast<float>(ctx.rng.intIn(0, h))};
+    case 0:
+      return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(inset)};
+    case 1:
+      return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(h - inset)};
+    case 2:
+      return {static_cast<float>(inset), static_cast<float>(ctx.rng.intIn(0, h))};
+    default:
+      return {static_cast<float>(w - inset), static_cast<float>(ctx.rng.intIn(0, h))};
   }
 }
 
