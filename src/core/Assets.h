@@ -54,19 +54,22 @@ enum class Img : int {
   Count
 };
 
+// clang-format off
 inline constexpr std::array<std::string_view, static_cast<int>(Img::Count)> kImagePaths = {
-    "Graphics/tallislogo.bmp",  "graphics/blueflat.bmp",      "graphics/bullet.bmp",     "graphics/rescuable.bmp",
-    "graphics/rescuable2.bmp",  "graphics/49boss.bmp",        "graphics/asteroid1.bmp",  "graphics/baddiebullet.bmp",
-    "graphics/BigBoss.bmp",     "graphics/crawler1.bmp",      "graphics/electrode1.bmp", "graphics/fourway.bmp",
-    "graphics/Generator.bmp",   "graphics/grunt3.bmp",        "graphics/grunt4.bmp",     "graphics/grunt8.bmp",
-    "graphics/grunt2.bmp",      "graphics/grunt5.bmp",        "graphics/grunt9.bmp",     "graphics/grunt11.bmp",
-    "graphics/grunt12.bmp",     "graphics/grunt14.bmp",       "graphics/launcher.bmp",   "graphics/invincible.bmp",
-    "graphics/invlauncher.bmp", "graphics/lasercrawler1.bmp", "graphics/orbiter1.bmp",   "graphics/orbiter2.bmp",
-    "graphics/ringshot.bmp",    "graphics/rocket.bmp",        "graphics/shuriken.bmp",   "graphics/spikyBall.bmp",
-    "graphics/spinner.bmp",     "graphics/spreader.bmp",      "graphics/threeway.bmp",   "graphics/triplering.bmp",
-    "graphics/zap.bmp",         "graphics/blob.bmp",          "graphics/bluespark.bmp",  "graphics/redspark.bmp",
-    "graphics/yellowspark.bmp", "graphics/mouse.bmp",         "graphics/star.bmp",       "graphics/shrap.bmp",
+    "Graphics/tallislogo.bmp",
+    "graphics/blueflat.bmp", "graphics/bullet.bmp", "graphics/rescuable.bmp", "graphics/rescuable2.bmp",
+    "graphics/49boss.bmp", "graphics/asteroid1.bmp", "graphics/baddiebullet.bmp", "graphics/BigBoss.bmp",
+    "graphics/crawler1.bmp", "graphics/electrode1.bmp", "graphics/fourway.bmp", "graphics/Generator.bmp",
+    "graphics/grunt3.bmp", "graphics/grunt4.bmp", "graphics/grunt8.bmp", "graphics/grunt2.bmp",
+    "graphics/grunt5.bmp", "graphics/grunt9.bmp", "graphics/grunt11.bmp", "graphics/grunt12.bmp",
+    "graphics/grunt14.bmp", "graphics/launcher.bmp", "graphics/invincible.bmp", "graphics/invlauncher.bmp",
+    "graphics/lasercrawler1.bmp", "graphics/orbiter1.bmp", "graphics/orbiter2.bmp", "graphics/ringshot.bmp",
+    "graphics/rocket.bmp", "graphics/shuriken.bmp", "graphics/spikyBall.bmp", "graphics/spinner.bmp",
+    "graphics/spreader.bmp", "graphics/threeway.bmp", "graphics/triplering.bmp", "graphics/zap.bmp",
+    "graphics/blob.bmp", "graphics/bluespark.bmp", "graphics/redspark.bmp", "graphics/yellowspark.bmp",
+    "graphics/mouse.bmp", "graphics/star.bmp", "graphics/shrap.bmp",
 };
+// clang-format on
 
 enum class Snd : int {
   None = -1,
