@@ -79,8 +79,12 @@ class Recorder {
           op.ref = it->second;
           break;
         }
-        case DrawRecord::Kind::Rect: op.kind = DrawOp::Rect; break;
-        case DrawRecord::Kind::Oval: op.kind = DrawOp::Oval; break;
+        case DrawRecord::Kind::Rect:
+          op.kind = DrawOp::Rect;
+          break;
+        case DrawRecord::Kind::Oval:
+          op.kind = DrawOp::Oval;
+          break;
         case DrawRecord::Kind::Text: {
           op.kind = DrawOp::Text;
           auto [it, added] = textIndex_.try_emplace(d.text, static_cast<int>(scene_.texts.size()));

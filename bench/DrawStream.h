@@ -24,7 +24,7 @@ struct DrawOp {
 struct Scene {
   std::string name;
   int width = 1024, height = 768;
-  std::vector<std::string> imagePaths;  // the files the scene's images were loaded from
+  std::vector<std::string> imagePaths;              // the files the scene's images were loaded from
   std::vector<StampingGraphics::FontSource> fonts;  // in font-handle order
   std::vector<std::string> texts;
   std::vector<std::vector<DrawOp>> frames;

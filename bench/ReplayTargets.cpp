@@ -47,9 +47,15 @@ void GraphicsReplay::drawFrame(const Scene& scene, const std::vector<DrawOp>& fr
     s.scaleX = op.scaleX, s.scaleY = op.scaleY;
     s.rotation = op.rotation;
     switch (op.kind) {
-      case DrawOp::Image: g_.drawImage(sceneImages_[op.ref], op.x, op.y); break;
-      case DrawOp::Rect: g_.fillRect(op.x, op.y, op.w, op.h); break;
-      case DrawOp::Oval: g_.fillOval(op.x, op.y, op.w, op.h); break;
+      case DrawOp::Image:
+        g_.drawImage(sceneImages_[op.ref], op.x, op.y);
+        break;
+      case DrawOp::Rect:
+        g_.fillRect(op.x, op.y, op.w, op.h);
+        break;
+      case DrawOp::Oval:
+        g_.fillOval(op.x, op.y, op.w, op.h);
+        break;
       case DrawOp::Text:
         if (op.font >= 0 && op.font < static_cast<int>(sceneFonts_.size())) {
           g_.setFont(sceneFonts_[op.font]);

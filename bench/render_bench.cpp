@@ -225,9 +225,11 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
 
   if (only == "none") {  // the scenes' make-up only
     for (const Scene& s : scenes) {
-      std::printf("# %s: %.0f draws/frame, %.2f Mpix/frame:", s.name.c_str(), s.drawsPerFrame(), s.coveredMpixPerFrame());
+      std::printf("# %s: %.0f draws/frame, %.2f Mpix/frame:", s.name.c_str(), s.drawsPerFrame(),
+                  s.coveredMpixPerFrame());
       auto parts = s.coveredByImage();
-      for (size_t i = 0; i < parts.size() && i < 8; ++i) std::printf(" %s %.2f", parts[i].first.c_str(), parts[i].second);
+      for (size_t i = 0; i < parts.size() && i < 8; ++i)
+        std::printf(" %s %.2f", parts[i].first.c_str(), parts[i].second);
       std::printf("\n");
     }
     return 0;
@@ -253,7 +255,8 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   }
   std::printf("# reference renderer: SDL_Renderer %s\n", sdl->driverName().c_str());
   CpuRendererTarget cpu(1024, 768);
-  std::printf("# CPU renderer: %s kernels, %d threads\n", cpu.cpuGraphics().kernels().name, cpu.cpuGraphics().threads());
+  std::printf("# CPU renderer: %s kernels, %d threads\n", cpu.cpuGraphics().kernels().name,
+              cpu.cpuGraphics().threads());
   const std::vector<ReplayTarget*> targets = {&game, sdl.get(), &cpu};
   enum { Game, Sdl, Cpu };
 
@@ -314,7 +317,8 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     };
     const Part parts[] = {
         {"glows", [&](const Scene& s, const DrawOp& op) { return isBlob(s, op) && std::fabs(op.scaleX) >= 2; }},
-        {"veil", [](const Scene&, const DrawOp& op) { return op.kind == DrawOp::Rect && op.w * op.h >= 1024 * 768 / 2; }},
+        {"veil",
+         [](const Scene&, const DrawOp& op) { return op.kind == DrawOp::Rect && op.w * op.h >= 1024 * 768 / 2; }},
         {"everything", [](const Scene&, const DrawOp&) { return true; }},
     };
     for (const Scene& s : scenes) {
@@ -479,7 +483,8 @@ int cpuKernelsMain(int frames, int rounds, const std::string& sceneFilter, const
 std::unique_ptr<Backend> makeChosenBackend() {
   std::string warning;
   const char* chosen = std::getenv("ZENTARA_RENDERER");
-  return makeSdlBackend(resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
+  return makeSdlBackend(
+      resolveRendererChoice(chosen ? std::nullopt : std::optional(RendererChoice::Gl), chosen, &warning));
 }
 
 // The CPU renderer showing each heavy scene in a real window (SDL's window surface, as the game
@@ -642,28 +647,42 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--frames") frames = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--rounds") rounds = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--screens") screens = next();
-    else if (a == "--only") only = next();
-    else if (a == "--scenes") sceneFilter = next();
-    else if (a == "--json") json = next();
-    else if (a == "--sweep") sweep = true;
-    else if (a == "--startup-steps") steps = true;
-    else if (a == "--split") split = true;
-    else if (a == "--glow-paths") glowPaths = true;
-    else if (a == "--cpu-kernels") cpuKernels = true;
-    else if (a == "--cpu-window") cpuWindow = true;
-    else if (a == "--sweep-frames") sweepFrames = std::max(1, std::atoi(next().c_str()));
+    if (a == "--frames")
+      frames = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--rounds")
+      rounds = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--screens")
+      screens = next();
+    else if (a == "--only")
+      only = next();
+    else if (a == "--scenes")
+      sceneFilter = next();
+    else if (a == "--json")
+      json = next();
+    else if (a == "--sweep")
+      sweep = true;
+    else if (a == "--startup-steps")
+      steps = true;
+    else if (a == "--split")
+      split = true;
+    else if (a == "--glow-paths")
+      glowPaths = true;
+    else if (a == "--cpu-kernels")
+      cpuKernels = true;
+    else if (a == "--cpu-window")
+      cpuWindow = true;
+    else if (a == "--sweep-frames")
+      sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
       double d = meanDifference(argv[i + 1], argv[i + 2]);
       std::printf("%.4f\n", d);
       return d < 0 ? 1 : 0;
     } else {
-      std::fprintf(stderr, "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
-                           "       [ZENTARA_RENDERER=cpu] zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
-                           "       zentara_bench_render --cpu-window [--frames N] [--rounds R] [--json FILE]\n"
-                           "       zentara_bench_render --compare A.bmp B.bmp\n");
+      std::fprintf(stderr,
+                   "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
+                   "       [ZENTARA_RENDERER=cpu] zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
+                   "       zentara_bench_render --cpu-window [--frames N] [--rounds R] [--json FILE]\n"
+                   "       zentara_bench_render --compare A.bmp B.bmp\n");
       return 2;
     }
   }
@@ -671,5 +690,6 @@ int main(int argc, char** argv) {
   if (steps) return startupStepsMain(json);
   if (cpuKernels) return cpuKernelsMain(frames, rounds, sceneFilter, json);
   if (cpuWindow) return cpuWindowMain(frames, rounds, sceneFilter, json);
-  return sweep ? sweepMain(sweepFrames, json) : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
+  return sweep ? sweepMain(sweepFrames, json)
+               : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
 }

@@ -95,9 +95,10 @@ void census(int wave, int frames, const std::string& dataDir) {
   }
   std::map<std::string, std::pair<int, double>> byName;
   for (const DrawRecord& d : busiest) {
-    std::string key = d.kind == DrawRecord::Kind::Image ? hg.gfx().imageName(d.image)
+    std::string key = d.kind == DrawRecord::Kind::Image  ? hg.gfx().imageName(d.image)
                       : d.kind == DrawRecord::Kind::Rect ? "<rect>"
-                      : d.kind == DrawRecord::Kind::Oval ? "<oval>" : "<text>";
+                      : d.kind == DrawRecord::Kind::Oval ? "<oval>"
+                                                         : "<text>";
     auto& e = byName[key];
     e.first += 1;
     e.second += std::fabs(d.w * d.state.scaleX * d.h * d.state.scaleY);
@@ -106,7 +107,8 @@ void census(int wave, int frames, const std::string& dataDir) {
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
   std::printf("wave %d, frame %d: %zu draws, %d enemies\n", wave, busiestFrame, busiest.size(),
               static_cast<int>(game->enemies.size()));
-  for (const auto& [name, v] : rows) std::printf("  %-28s %6d draws %9.3f Mpix\n", name.c_str(), v.first, v.second / 1e6);
+  for (const auto& [name, v] : rows)
+    std::printf("  %-28s %6d draws %9.3f Mpix\n", name.c_str(), v.first, v.second / 1e6);
 }
 
 // FNV-1a over the fields of every record and the frame's statistics, in drawing order.
@@ -117,7 +119,9 @@ struct StreamHash {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
   template <class T>
-  void value(const T& v) { bytes(&v, sizeof v); }
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
   void frame(const HeadlessGraphics& g) {
     for (const DrawRecord& d : g.lastFrame()) {
       value(static_cast<int>(d.kind));
@@ -178,14 +182,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--frames") frames = std::atoi(next().c_str());
-    else if (a == "--repeat") repeat = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--json") json = next();
+    if (a == "--frames")
+      frames = std::atoi(next().c_str());
+    else if (a == "--repeat")
+      repeat = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--json")
+      json = next();
     else if (a == "--census") {
       census(std::atoi(next().c_str()), frames, dataDirectory());
       return 0;
-    }
-    else if (a == "--digest") digestOnly = true;
+    } else if (a == "--digest")
+      digestOnly = true;
     else if (a == "--waves") {
       std::string r = next();
       firstWave = std::atoi(r.c_str());
@@ -241,7 +248,8 @@ int main(int argc, char** argv) {
       slowestLogicMedian = logicMed;
       slowestLogic = wave;
     }
-    if (static_cast<int>(best.size()) < frames) report.add(std::string(name) + "_frames", static_cast<double>(best.size()), "frames");
+    if (static_cast<int>(best.size()) < frames)
+      report.add(std::string(name) + "_frames", static_cast<double>(best.size()), "frames");
     allFrames.insert(allFrames.end(), best.begin(), best.end());
     if (med > slowestMedian) {
       slowestMedian = med;

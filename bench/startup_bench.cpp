@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
   int runs = 5;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--json" && i + 1 < argc) json = argv[++i];
+    if (a == "--runs" && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--json" && i + 1 < argc)
+      json = argv[++i];
   }
   Report report;
   const char* renderers[] = {"cpu", "gl"};

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < t->tokens.size(); ++i) joined += (i ? separator : std::string()) + t->tokens[i];
   check(joined == text, "pieces do not rebuild the text");
   if (!separator.empty())
-    for (const auto& piece : t->tokens) check(piece.find(separator) == std::string::npos, "a piece holds the separator");
+    for (const auto& piece : t->tokens)
+      check(piece.find(separator) == std::string::npos, "a piece holds the separator");
   // Handed out in order, then nothing.
   for (size_t i = 0; i < t->tokens.size(); ++i) {
     check(t->hasMore() == 1, "hasMore ends early");

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "request_head.hpp"
-#include "score_rules.hpp"
+#include "RequestHead.h"
+#include "ScoreRules.h"
 
 namespace {
 
@@ -38,9 +38,15 @@ std::string encode(std::string_view raw, bool plusForSpace) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : raw) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out.push_back(static_cast<char>(c));
-    else if (c == ' ' && plusForSpace) out.push_back('+');
-    else { out.push_back('%'); out.push_back(hex[c >> 4]); out.push_back(hex[c & 15]); }
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+      out.push_back(static_cast<char>(c));
+    else if (c == ' ' && plusForSpace)
+      out.push_back('+');
+    else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
   }
   return out;
 }
@@ -95,7 +101,11 @@ void structured(std::string_view in) {
   std::string_view parts[4];
   for (int i = 0; i < 3; ++i) {
     size_t cut = in.find('\xff');
-    if (cut == std::string_view::npos) { parts[i] = in; in = {}; break; }
+    if (cut == std::string_view::npos) {
+      parts[i] = in;
+      in = {};
+      break;
+    }
     parts[i] = in.substr(0, cut);
     in.remove_prefix(cut + 1);
   }
@@ -108,8 +118,8 @@ void structured(std::string_view in) {
     auto decoded = zscore::percentDecode(encode(p, plus));
     check(decoded && *decoded == p, "percent-encoding round trip");
   }
-  std::string query = "score=" + encode(parts[1], plus) + "&password=" + encode(parts[2], plus) +
-                      "&name=" + encode(parts[0], plus);
+  std::string query =
+      "score=" + encode(parts[1], plus) + "&password=" + encode(parts[2], plus) + "&name=" + encode(parts[0], plus);
   zscore::Request req = zscore::routeRequest("/members/orvane/" + table + ".php?" + query);
   check(req.route == zscore::Route::Submit, "a well-formed submission is not routed as one");
   check(req.table == table, "wrong table");
@@ -138,7 +148,9 @@ void structured(std::string_view in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] & 1) structured(rest);
-  else rawTarget(rest);
+  if (data[0] & 1)
+    structured(rest);
+  else
+    rawTarget(rest);
   return 0;
 }

@@ -13,8 +13,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "score_rules.hpp"
-#include "score_store.hpp"
+#include "ScoreRules.h"
+#include "ScoreStore.h"
 
 namespace {
 
@@ -42,7 +42,10 @@ struct Fixture {
     sqlite3_close(cleaner);
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
   }
-  void empty() { check(sqlite3_exec(cleaner, "DELETE FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK, "cannot empty the store"); }
+  void empty() {
+    check(sqlite3_exec(cleaner, "DELETE FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK,
+          "cannot empty the store");
+  }
 };
 
 Fixture& fixture() {

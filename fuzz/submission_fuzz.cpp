@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 #include "scores/NameEntry.h"
 
 namespace {

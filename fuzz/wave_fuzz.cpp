@@ -18,7 +18,9 @@ void check(bool ok, const char* what) {
 }
 
 // The 71 line fields are consecutive 4-byte ints and floats, checkpoint first, mineSpeed last.
-const unsigned char* fieldBytes(const zen::waveData& w) { return reinterpret_cast<const unsigned char*>(&w.checkpoint); }
+const unsigned char* fieldBytes(const zen::waveData& w) {
+  return reinterpret_cast<const unsigned char*>(&w.checkpoint);
+}
 constexpr size_t kFieldBytes = zen::kWaveLines * 4;
 
 std::shared_ptr<zen::waveData> load(const std::string& s) {

@@ -42,9 +42,8 @@ class radialPoint3D : public point3D {
   // scatter 1 places the point at random in a box of +-radius about the centre (the only
   // placement the game uses).
   static std::shared_ptr<radialPoint3D> Create(GameContext& ctx, float centreX, float centreY, float centreZ,
-                                               float radius, float theta, float phi, Img image, int red,
-                                               int green, int blue, unsigned char hemisphere,
-                                               unsigned char scatter);
+                                               float radius, float theta, float phi, Img image, int red, int green,
+                                               int blue, unsigned char hemisphere, unsigned char scatter);
   virtual void draw(GameContext& ctx, float focalX, float focalY, int width, int height) const;
   virtual void rotateAboutCentre(float ax, float ay, float az);
   void rotateAboutCentre(const Turn& tx, const Turn& ty, const Turn& tz);

@@ -9,9 +9,8 @@ std::shared_ptr<starfield3D> starfield3D::Create(GameContext& ctx, float centreX
   field->points.reserve(15 * 30);
   for (int theta = 0; theta <= 168; theta += 12) {
     for (int phi = 0; phi <= 348; phi += 12) {
-      field->points.push_back(radialPoint3D::Create(ctx, centreX, centreY, centreZ, radius,
-                                                    static_cast<float>(theta), static_cast<float>(phi), image,
-                                                    red, green, blue, hemisphere, 1));
+      field->points.push_back(radialPoint3D::Create(ctx, centreX, centreY, centreZ, radius, static_cast<float>(theta),
+                                                    static_cast<float>(phi), image, red, green, blue, hemisphere, 1));
     }
   }
   return field;

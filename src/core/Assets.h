@@ -8,14 +8,53 @@ namespace zen {
 enum class Img : int {
   None = -1,
   Logo = 0,  // loaded before the loading screen
-  Blueflat, Bullet, Rescuable, Rescuable2, Boss49, Asteroid1, BaddieBullet, BigBoss, Crawler1, Electrode1,
-  Fourway, Generator, Grunt3, Grunt4, Grunt8, Grunt2, Grunt5, Grunt9, Grunt11, Grunt12, Grunt14,
-  Launcher, Invincible, InvLauncher, LaserCrawler1, Orbiter1, Orbiter2, Ringshot, Rocket, Shuriken,
-  SpikyBall, Spinner, Spreader, Threeway, TripleRing, Zap, Blob, BlueSpark, RedSpark, YellowSpark,
-  Mouse, Star, Shrap,
+  Blueflat,
+  Bullet,
+  Rescuable,
+  Rescuable2,
+  Boss49,
+  Asteroid1,
+  BaddieBullet,
+  BigBoss,
+  Crawler1,
+  Electrode1,
+  Fourway,
+  Generator,
+  Grunt3,
+  Grunt4,
+  Grunt8,
+  Grunt2,
+  Grunt5,
+  Grunt9,
+  Grunt11,
+  Grunt12,
+  Grunt14,
+  Launcher,
+  Invincible,
+  InvLauncher,
+  LaserCrawler1,
+  Orbiter1,
+  Orbiter2,
+  Ringshot,
+  Rocket,
+  Shuriken,
+  SpikyBall,
+  Spinner,
+  Spreader,
+  Threeway,
+  TripleRing,
+  Zap,
+  Blob,
+  BlueSpark,
+  RedSpark,
+  YellowSpark,
+  Mouse,
+  Star,
+  Shrap,
   Count
 };
 
+// clang-format off
 inline constexpr std::array<std::string_view, static_cast<int>(Img::Count)> kImagePaths = {
     "Graphics/tallislogo.bmp",
     "graphics/blueflat.bmp", "graphics/bullet.bmp", "graphics/rescuable.bmp", "graphics/rescuable2.bmp",
@@ -30,11 +69,34 @@ inline constexpr std::array<std::string_view, static_cast<int>(Img::Count)> kIma
     "graphics/blob.bmp", "graphics/bluespark.bmp", "graphics/redspark.bmp", "graphics/yellowspark.bmp",
     "graphics/mouse.bmp", "graphics/star.bmp", "graphics/shrap.bmp",
 };
+// clang-format on
 
 enum class Snd : int {
   None = -1,
-  Bshot = 0, Chink, Complete, Destroy11, Electric, Endnoise, Explosion2, GameComplete, Gover, Invincible,
-  Laser, OneUp, Rescget, Rezin, Scoreup, Three, Warp, Zap, Zap2, Zap3, Zappy, Rave, Techno, Music,
+  Bshot = 0,
+  Chink,
+  Complete,
+  Destroy11,
+  Electric,
+  Endnoise,
+  Explosion2,
+  GameComplete,
+  Gover,
+  Invincible,
+  Laser,
+  OneUp,
+  Rescget,
+  Rezin,
+  Scoreup,
+  Three,
+  Warp,
+  Zap,
+  Zap2,
+  Zap3,
+  Zappy,
+  Rave,
+  Techno,
+  Music,
   Count
 };
 
@@ -44,14 +106,14 @@ struct SoundFile {
 };
 
 inline constexpr std::array<SoundFile, static_cast<int>(Snd::Count)> kSoundFiles = {{
-    {"Sounds/bshot.wav", false}, {"Sounds/chink.wav", false}, {"Sounds/complete.wav", false},
-    {"Sounds/destroy11.wav", false}, {"Sounds/Electric.wav", false}, {"Sounds/endnoise.wav", false},
+    {"Sounds/bshot.wav", false},      {"Sounds/chink.wav", false},        {"Sounds/complete.wav", false},
+    {"Sounds/destroy11.wav", false},  {"Sounds/Electric.wav", false},     {"Sounds/endnoise.wav", false},
     {"Sounds/Explosion2.wav", false}, {"Sounds/gamecomplete.wav", false}, {"Sounds/gover.wav", false},
-    {"Sounds/invincible.wav", false}, {"Sounds/laser.wav", false}, {"Sounds/oneup.wav", false},
-    {"Sounds/rescget.wav", false}, {"Sounds/rezin.wav", false}, {"Sounds/scoreup.wav", false},
-    {"Sounds/three.wav", false}, {"Sounds/warp.wav", false}, {"Sounds/zap.wav", false},
-    {"Sounds/zap2.wav", false}, {"Sounds/zap3.wav", false}, {"Sounds/zappy.wav", false},
-    {"Sounds/rave.ogg", true}, {"Sounds/techno.ogg", true}, {"Sounds/music.ogg", true},
+    {"Sounds/invincible.wav", false}, {"Sounds/laser.wav", false},        {"Sounds/oneup.wav", false},
+    {"Sounds/rescget.wav", false},    {"Sounds/rezin.wav", false},        {"Sounds/scoreup.wav", false},
+    {"Sounds/three.wav", false},      {"Sounds/warp.wav", false},         {"Sounds/zap.wav", false},
+    {"Sounds/zap2.wav", false},       {"Sounds/zap3.wav", false},         {"Sounds/zappy.wav", false},
+    {"Sounds/rave.ogg", true},        {"Sounds/techno.ogg", true},        {"Sounds/music.ogg", true},
 }};
 
 inline constexpr int kChannelCount = 10;

@@ -13,13 +13,10 @@ inline float tanDeg(double deg) { return static_cast<float>(std::tan(deg * kDegT
 inline float atan2Deg(double y, double x) { return static_cast<float>(std::atan2(y, x) / kDegToRad); }
 
 // Bearing from the first point to the second: 0 when it is straight above, 90 to the right.
-inline float pointBearing(double x1, double y1, double x2, double y2) {
-  return -atan2Deg(x1 - x2, y1 - y2);
-}
+inline float pointBearing(double x1, double y1, double x2, double y2) { return -atan2Deg(x1 - x2, y1 - y2); }
 
 // Touching edges count as overlap.
-inline bool rectsOverlap(double x1, double y1, double w1, double h1,
-                         double x2, double y2, double w2, double h2) {
+inline bool rectsOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
   return x2 <= x1 + w1 && x1 <= x2 + w2 && y2 <= y1 + h1 && y1 <= y2 + h2;
 }
 

@@ -10,8 +10,10 @@ template <typename List, typename Step>
 void walkRemoving(List& list, Step step) {
   for (std::size_t i = 0; i < list.size();) {
     auto item = list[i];
-    if (step(*item)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    else ++i;
+    if (step(*item))
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
   }
 }
 

@@ -27,8 +27,13 @@ int parseSettingInt(std::string_view line) {
   bool negative = false;
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
   int base = 10;
-  if (i < line.size() && line[i] == '%') { base = 2; ++i; }
-  else if (i < line.size() && line[i] == '$') { base = 16; ++i; }
+  if (i < line.size() && line[i] == '%') {
+    base = 2;
+    ++i;
+  } else if (i < line.size() && line[i] == '$') {
+    base = 16;
+    ++i;
+  }
   // Accumulate unsigned with wrap-around so absurd lengths never overflow a signed value.
   uint32_t value = 0;
   for (; i < line.size() && digitValue(line[i]) < base; ++i) value = value * base + digitValue(line[i]);
@@ -42,10 +47,16 @@ float parseSettingReal(std::string_view line) {
   size_t start = i;
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
   size_t digits = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) { ++i; ++digits; }
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+    ++i;
+    ++digits;
+  }
   if (i < line.size() && line[i] == '.') {
     ++i;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) { ++i; ++digits; }
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      ++digits;
+    }
   }
   if (digits == 0) return 0.0f;
   size_t end = i;
@@ -53,7 +64,10 @@ float parseSettingReal(std::string_view line) {
     size_t j = i + 1;
     if (j < line.size() && (line[j] == '+' || line[j] == '-')) ++j;
     size_t expDigits = 0;
-    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) { ++j; ++expDigits; }
+    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) {
+      ++j;
+      ++expDigits;
+    }
     if (expDigits > 0) end = j;
   }
   std::string text(line.substr(start, end - start));
@@ -140,11 +154,14 @@ Settings settingsFromLines(const std::vector<std::string>& lines) {
 
 std::string settingsFileText(const Settings& s, bool firstStart) {
   std::string out;
-  auto put = [&](const std::string& text) { out += text; out += "\r\n"; };
+  auto put = [&](const std::string& text) {
+    out += text;
+    out += "\r\n";
+  };
   auto num = [&](int v) { put(std::to_string(v)); };
-  for (int v : {s.soundOn, s.musicOn, s.autoFire, s.shrapnelOn, s.fpsCounterOn, s.controlScheme, s.spareFlag,
-                s.keyUp, s.keyDown, s.keyLeft, s.keyRight, s.joyFireUpButton, s.joyFireDownButton,
-                s.joyFireLeftButton, s.joyFireRightButton, s.highestWave, s.joyModifier, s.joyPort})
+  for (int v : {s.soundOn, s.musicOn, s.autoFire, s.shrapnelOn, s.fpsCounterOn, s.controlScheme, s.spareFlag, s.keyUp,
+                s.keyDown, s.keyLeft, s.keyRight, s.joyFireUpButton, s.joyFireDownButton, s.joyFireLeftButton,
+                s.joyFireRightButton, s.highestWave, s.joyModifier, s.joyPort})
     num(v);
   for (const std::string* axis : {&s.joyMoveXAxis, &s.joyMoveYAxis, &s.joyFireXAxis, &s.joyFireYAxis}) put(*axis);
   for (int v : {s.joySuicideButton, s.keySuicide, s.joyPauseButton, s.joyDualAnalog, s.screenWidth, s.screenHeight,

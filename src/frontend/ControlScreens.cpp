@@ -42,8 +42,10 @@ void outerRect(const Layout& l, const Box& box) {
 
 // The inner rectangle lights green while the pointer is on the box.
 void innerRect(const Layout& l, const Box& box, float inset) {
-  if (pointerOver(l, box)) l.ctx.gfx.setColour(0, 255, 0);
-  else l.ctx.gfx.setColour(0, 0, 0);
+  if (pointerOver(l, box))
+    l.ctx.gfx.setColour(0, 255, 0);
+  else
+    l.ctx.gfx.setColour(0, 0, 0);
   l.ctx.gfx.fillRect(l.px(box.a + inset), l.py(box.b + inset), l.w(box.w - 2 * inset), l.h(box.h - 2 * inset));
 }
 
@@ -123,16 +125,19 @@ void keyConfigScreen(GameContext& ctx) {
   g.drawText("Movement Keys", l.px(-70), l.py(-120));
   g.setScale(1, 1);
 
-  const Box up{-12.5f, -100, 25, 25}, left{-37.5f, -75, 25, 25}, right{12.5f, -75, 25, 25},
-      down{-12.5f, -50, 25, 25}, suicide{12.5f, 0, 65, 25}, lockFire{12.5f, 40, 65, 25};
+  const Box up{-12.5f, -100, 25, 25}, left{-37.5f, -75, 25, 25}, right{12.5f, -75, 25, 25}, down{-12.5f, -50, 25, 25},
+      suicide{12.5f, 0, 65, 25}, lockFire{12.5f, 40, 65, 25};
   for (const Box* b : {&up, &left, &right, &down, &suicide, &lockFire}) outerRect(l, *b);
   for (const Box* b : {&suicide, &lockFire, &up, &left, &right, &down}) innerRect(l, *b, 1);
 
   g.setColour(255, 255, 255);
   g.setScale(0.9f / ctx.scaleX, 0.9f);
-  const std::array<std::pair<const Box*, int>, 6> named{
-      {{&up, s.keyUp}, {&left, s.keyLeft}, {&right, s.keyRight}, {&down, s.keyDown}, {&suicide, s.keySuicide},
-       {&lockFire, s.keyLockFire}}};
+  const std::array<std::pair<const Box*, int>, 6> named{{{&up, s.keyUp},
+                                                         {&left, s.keyLeft},
+                                                         {&right, s.keyRight},
+                                                         {&down, s.keyDown},
+                                                         {&suicide, s.keySuicide},
+                                                         {&lockFire, s.keyLockFire}}};
   for (const auto& [box, code] : named) g.drawText(keyName(code), l.px(box->a + 5), l.py(box->b + 2));
 
   const float labelScaleX = 0.75f / ctx.scaleX;
@@ -147,9 +152,12 @@ void keyConfigScreen(GameContext& ctx) {
   g.drawText("Click mouse on the key you wish to change,", l.px(-100), l.py(80));
   g.drawText("then press a key to re-assign the button.", l.px(-90), l.py(100));
 
-  const std::array<std::pair<const Box*, int*>, 6> boxes{{{&up, &s.keyUp}, {&down, &s.keyDown},
-                                                          {&left, &s.keyLeft}, {&right, &s.keyRight},
-                                                          {&suicide, &s.keySuicide}, {&lockFire, &s.keyLockFire}}};
+  const std::array<std::pair<const Box*, int*>, 6> boxes{{{&up, &s.keyUp},
+                                                          {&down, &s.keyDown},
+                                                          {&left, &s.keyLeft},
+                                                          {&right, &s.keyRight},
+                                                          {&suicide, &s.keySuicide},
+                                                          {&lockFire, &s.keyLockFire}}};
   for (const auto& [box, setting] : boxes) {
     if (pointerOver(l, *box) && ctx.input.mouseHit(1) > 0) {
       *setting = waitForKey(ctx);
@@ -223,9 +231,10 @@ void joystickConfigScreen(GameContext& ctx, int joystickCount) {
       outerRect(l, *b);
       innerRect(l, *b, 1);
     }
-    const std::array<std::pair<const Box*, int>, 4> numbers{
-        {{&up, s.joyFireUpButton}, {&left, s.joyFireLeftButton}, {&right, s.joyFireRightButton},
-         {&down, s.joyFireDownButton}}};
+    const std::array<std::pair<const Box*, int>, 4> numbers{{{&up, s.joyFireUpButton},
+                                                             {&left, s.joyFireLeftButton},
+                                                             {&right, s.joyFireRightButton},
+                                                             {&down, s.joyFireDownButton}}};
     for (const auto& [box, n] : numbers) smallText(l, std::to_string(n), box->a + 5, box->b + 2);
     g.setScale(1, 1);
     captureButton(ctx, l, up, s.joyFireUpButton);

@@ -5,6 +5,7 @@
 namespace zen {
 namespace {
 
+// clang-format off
 constexpr std::pair<int, const char*> kNamedKeys[] = {
     {8, "Backspace"},        {9, "Tab"},              {12, "Clear"},          {13, "Return"},
     {19, "Pause"},           {20, "Caps Lock"},       {32, "Space"},          {33, "Page Up"},
@@ -19,6 +20,7 @@ constexpr std::pair<int, const char*> kNamedKeys[] = {
     {226, "Backslash"},      {186, "Semi-colon"},     {222, "Quote"},         {188, "Comma"},
     {190, "Period"},         {191, "Slash"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,9 +14,9 @@ LabelChange LabelCycle::click(const std::string& label) const {
 }
 
 const LabelCycle& difficultyCycle() {
-  static const LabelCycle cycle{{{"Difficulty: Normal", "Difficulty: Hard", 2},
-                                 {"Difficulty: Hard", "Difficulty: Insane", 3}},
-                                {"", "Difficulty: Normal", 1}};
+  static const LabelCycle cycle{
+      {{"Difficulty: Normal", "Difficulty: Hard", 2}, {"Difficulty: Hard", "Difficulty: Insane", 3}},
+      {"", "Difficulty: Normal", 1}};
   return cycle;
 }
 
@@ -35,18 +35,25 @@ std::string windowLabel(int depth) { return depth == 0 ? "Windowed" : "Fullscree
 
 std::string controlSchemeLabel(int scheme) {
   switch (scheme) {
-    case ControlScheme::KeyboardAndMouse: return "Keyboard and Mouse";
-    case ControlScheme::KeyboardOnly: return "Keyboard only";
-    case ControlScheme::Joystick: return "Joystick/Gamepad";
-    default: return "Controls: Unknown";  // hand-edited file; a click starts the cycle again
+    case ControlScheme::KeyboardAndMouse:
+      return "Keyboard and Mouse";
+    case ControlScheme::KeyboardOnly:
+      return "Keyboard only";
+    case ControlScheme::Joystick:
+      return "Joystick/Gamepad";
+    default:
+      return "Controls: Unknown";  // hand-edited file; a click starts the cycle again
   }
 }
 
 std::string joyTypeLabel(int dualAnalog) {
   switch (dualAnalog) {
-    case 1: return "Joystick Type: Dual-Analog";
-    case 0: return "Joystick Type: Digital";
-    default: return "Joystick Type: Unknown";
+    case 1:
+      return "Joystick Type: Dual-Analog";
+    case 0:
+      return "Joystick Type: Digital";
+    default:
+      return "Joystick Type: Unknown";
   }
 }
 
@@ -56,9 +63,12 @@ std::string autoFireClickLabel(int autoFire) { return autoFire == 1 ? "Autofire 
 std::string mouseButtonLabel(int button, MouseRole role) {
   const std::string head = "Button " + std::to_string(button) + ": ";
   switch (role) {
-    case MouseRole::Shoot: return head + "Shoot";
-    case MouseRole::Suicide: return head + "Suicide";
-    case MouseRole::Pause: return head + "Pause";
+    case MouseRole::Shoot:
+      return head + "Shoot";
+    case MouseRole::Suicide:
+      return head + "Suicide";
+    case MouseRole::Pause:
+      return head + "Pause";
   }
   return head;
 }
@@ -80,9 +90,15 @@ MouseRoleChange cycleMouseRole(int button, const std::string& label) {
 
 void applyMouseRole(Settings& s, int button, MouseRole role) {
   switch (role) {
-    case MouseRole::Shoot: s.mouseShootButton = button; break;
-    case MouseRole::Suicide: s.mouseSuicideButton = button; break;
-    case MouseRole::Pause: s.mousePauseButton = button; break;
+    case MouseRole::Shoot:
+      s.mouseShootButton = button;
+      break;
+    case MouseRole::Suicide:
+      s.mouseSuicideButton = button;
+      break;
+    case MouseRole::Pause:
+      s.mousePauseButton = button;
+      break;
   }
 }
 
@@ -93,10 +109,14 @@ float nextJoyThreshold(float value) {
 
 int nextJoyModifier(int value) {
   switch (value) {
-    case 1: return 180;
-    case 180: return 255;
-    case 255: return 1;
-    default: return value;
+    case 1:
+      return 180;
+    case 180:
+      return 255;
+    case 255:
+      return 1;
+    default:
+      return value;
   }
 }
 

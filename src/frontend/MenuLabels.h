@@ -34,7 +34,11 @@ inline constexpr LabelToggle kJoyTypeToggle{"Joystick Type: Dual-Analog", "Joyst
 
 // Cycle through known labels; an unknown label starts the cycle again at its first step.
 struct LabelCycle {
-  struct Step { const char* from; const char* to; int value; };
+  struct Step {
+    const char* from;
+    const char* to;
+    int value;
+  };
   std::vector<Step> steps;
   Step fallback;
   LabelChange click(const std::string& label) const;

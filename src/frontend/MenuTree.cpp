@@ -14,7 +14,9 @@ using M = MenuId;
 
 MenuEntry go(const char* text, MenuId next, int unlock = 0) { return {text, unlock, A::None, next}; }
 MenuEntry back(MenuId next, bool save) { return {"Back", 0, A::None, next, save}; }
-MenuEntry act(const char* text, MenuAction a, int unlock = 0, int arg = 0) { return {text, unlock, a, M::None, false, arg}; }
+MenuEntry act(const char* text, MenuAction a, int unlock = 0, int arg = 0) {
+  return {text, unlock, a, M::None, false, arg};
+}
 MenuEntry shown(LabelSource src, MenuAction a, bool save = false, int arg = 0) {
   return {"", 0, a, M::None, save, arg, src};
 }
@@ -56,6 +58,7 @@ std::vector<MenuDef> makeDefs() {
   const MenuShift S100 = MenuShift::Hundred, S50 = MenuShift::Fifty, S0 = MenuShift::None;
   const MenuWork W0 = MenuWork::None;
   const char* kTitle = "Zentara";
+  // clang-format off
   return {
       {M::Main, "mainMenu", kTitle, 40, S100, MenuWork::SecondMarker,
        {go("Play", M::Mode), go("Scores", M::Scores), go("Setup", M::Setup), act("End", A::Quit)}},
@@ -103,6 +106,7 @@ std::vector<MenuDef> makeDefs() {
       {M::PauseJoystick, "pauseJoystickMenu", kTitle, 40, S0, MenuWork::JoystickScreen,
        joystickEntries(M::PauseControls)},
   };
+  // clang-format on
 }
 
 const std::vector<MenuDef>& allDefs() {
@@ -120,9 +124,9 @@ const MenuDef& menuDef(MenuId id) {
 
 const std::vector<MenuId>& mainMenuIds() {
   // Built in this order; the display-mode list is made just before graphicsMenu.
-  static const std::vector<MenuId> ids{M::Main,     M::Mode,     M::Scores, M::Setup,    M::Arcade,
-                                       M::Extend,   M::Survival, M::Asteroid, M::Wave,   M::Controls,
-                                       M::Graphics, M::MouseButtons, M::Keys, M::Joystick};
+  static const std::vector<MenuId> ids{M::Main,     M::Mode,         M::Scores,   M::Setup,   M::Arcade,
+                                       M::Extend,   M::Survival,     M::Asteroid, M::Wave,    M::Controls,
+                                       M::Graphics, M::MouseButtons, M::Keys,     M::Joystick};
   return ids;
 }
 
@@ -135,20 +139,34 @@ const std::vector<MenuId>& pauseMenuIds() {
 std::string buildLabel(GameContext& ctx, const MenuEntry& entry, int pendingDepth) {
   const Settings& s = ctx.settings;
   switch (entry.source) {
-    case L::Fixed: return entry.text;
-    case L::Music: return musicLabel(s.musicOn);
-    case L::Sound: return soundLabel(s.soundOn);
-    case L::DisplayMode: return "";  // filled in by the book from its hooks
-    case L::WindowMode: return windowLabel(pendingDepth);
-    case L::Shrapnel: return shrapnelLabel(s.shrapnelOn);
-    case L::FpsCount: return fpsCountLabel(s.fpsCounterOn);
-    case L::Scheme: return controlSchemeLabel(s.controlScheme);
-    case L::MouseButton: return mouseButtonBuildLabel(entry.arg, s);
-    case L::JoyType: return joyTypeLabel(s.joyDualAnalog);
-    case L::Threshold: return joyThresholdLabel(s.joyThreshold);
-    case L::Modifier: return joyModifierLabel(s.joyModifier);
-    case L::Port: return joyPortLabel(s.joyPort);
-    case L::AutoFire: return autoFireBuildLabel(s.autoFire);
+    case L::Fixed:
+      return entry.text;
+    case L::Music:
+      return musicLabel(s.musicOn);
+    case L::Sound:
+      return soundLabel(s.soundOn);
+    case L::DisplayMode:
+      return "";  // filled in by the book from its hooks
+    case L::WindowMode:
+      return windowLabel(pendingDepth);
+    case L::Shrapnel:
+      return shrapnelLabel(s.shrapnelOn);
+    case L::FpsCount:
+      return fpsCountLabel(s.fpsCounterOn);
+    case L::Scheme:
+      return controlSchemeLabel(s.controlScheme);
+    case L::MouseButton:
+      return mouseButtonBuildLabel(entry.arg, s);
+    case L::JoyType:
+      return joyTypeLabel(s.joyDualAnalog);
+    case L::Threshold:
+      return joyThresholdLabel(s.joyThreshold);
+    case L::Modifier:
+      return joyModifierLabel(s.joyModifier);
+    case L::Port:
+      return joyPortLabel(s.joyPort);
+    case L::AutoFire:
+      return autoFireBuildLabel(s.autoFire);
   }
   return entry.text;
 }
@@ -157,18 +175,24 @@ MenuBook::MenuBook(std::vector<MenuId> ids, MenuHooks hooks) : ids_(std::move(id
 
 int MenuBook::shiftAtBuild(const GameContext& ctx, MenuShift s) const {
   switch (s) {
-    case MenuShift::Hundred: return static_cast<int>(100 * ctx.scaleX);
-    case MenuShift::Fifty: return static_cast<int>(50 * ctx.scaleY);
-    case MenuShift::None: return 0;
+    case MenuShift::Hundred:
+      return static_cast<int>(100 * ctx.scaleX);
+    case MenuShift::Fifty:
+      return static_cast<int>(50 * ctx.scaleY);
+    case MenuShift::None:
+      return 0;
   }
   return 0;
 }
 
 int MenuBook::shiftAtRefresh(const GameContext& ctx, MenuShift s) const {
   switch (s) {
-    case MenuShift::Hundred: return static_cast<int>(100 * ctx.scaleY);
-    case MenuShift::Fifty: return static_cast<int>(50 * ctx.scaleY);
-    case MenuShift::None: return 0;
+    case MenuShift::Hundred:
+      return static_cast<int>(100 * ctx.scaleY);
+    case MenuShift::Fifty:
+      return static_cast<int>(50 * ctx.scaleY);
+    case MenuShift::None:
+      return 0;
   }
   return 0;
 }
@@ -250,16 +274,25 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
   const int h = m.hoverIndex(ctx);
   hover_ = h;
   switch (def.work) {
-    case MenuWork::None: break;
-    case MenuWork::SecondMarker: drawMenuMarker(ctx, m); break;
+    case MenuWork::None:
+      break;
+    case MenuWork::SecondMarker:
+      drawMenuMarker(ctx, m);
+      break;
     case MenuWork::ScoreTable:
       if (hooks_.drawScores) hooks_.drawScores();
       break;
-    case MenuWork::KeyScreen: keyConfigScreen(ctx); break;
-    case MenuWork::JoystickScreen: joystickConfigScreen(ctx, joystickCount); break;
+    case MenuWork::KeyScreen:
+      keyConfigScreen(ctx);
+      break;
+    case MenuWork::JoystickScreen:
+      joystickConfigScreen(ctx, joystickCount);
+      break;
     case MenuWork::WaveModeFlags:
-      if (waveMenuReturn == M::Extend) ctx.gameMode = GameMode::Extend;
-      else if (waveMenuReturn == M::Arcade) ctx.gameMode = GameMode::Arcade;
+      if (waveMenuReturn == M::Extend)
+        ctx.gameMode = GameMode::Extend;
+      else if (waveMenuReturn == M::Arcade)
+        ctx.gameMode = GameMode::Arcade;
       break;
   }
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
@@ -283,16 +316,21 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
   };
   ctx.trace().event("menuClick", JsonObject().set("menu", def.name).set("item", label));
   switch (e.action) {
-    case A::None: break;
-    case A::Quit: quitRequested = true; break;
+    case A::None:
+      break;
+    case A::Quit:
+      quitRequested = true;
+      break;
     case A::Music:
     case A::MusicLabel: {
       LabelChange c = kMusicToggle.click(label);
       relabel(c.label);
       s.musicOn = c.value;
       if (e.action == A::Music) {
-        if (c.value == 0) ctx.audio.stop(SoundChannel::Music);
-        else ctx.playMusic(Snd::Music, 0.25f);
+        if (c.value == 0)
+          ctx.audio.stop(SoundChannel::Music);
+        else
+          ctx.playMusic(Snd::Music, 0.25f);
       }
       break;
     }

@@ -15,13 +15,30 @@ namespace zen {
 
 enum class MenuId {
   None,
-  Main, Mode, Scores, Setup, Arcade, Extend, Survival, Asteroid, Wave, Graphics, Controls, MouseButtons, Keys,
+  Main,
+  Mode,
+  Scores,
+  Setup,
+  Arcade,
+  Extend,
+  Survival,
+  Asteroid,
+  Wave,
+  Graphics,
+  Controls,
+  MouseButtons,
+  Keys,
   Joystick,
-  PauseMain, PauseGraphics, PauseControls, PauseMouseButtons, PauseKeys, PauseJoystick,
+  PauseMain,
+  PauseGraphics,
+  PauseControls,
+  PauseMouseButtons,
+  PauseKeys,
+  PauseJoystick,
 };
 
 enum class MenuAction {
-  None,        // only the next menu, if any
+  None,  // only the next menu, if any
   Quit,
   Music,       // toggles the label and the setting, starts or stops the menu music
   MusicLabel,  // the same without touching the music channel (pause menu: the game owns it then)
@@ -32,7 +49,7 @@ enum class MenuAction {
   ContinueExtend,
   Difficulty,
   Turbo,
-  StartWave,   // arg: the start wave
+  StartWave,  // arg: the start wave
   WaveBack,
   FetchScores,  // arg: ScoreTable
   DisplayMode,
@@ -41,7 +58,7 @@ enum class MenuAction {
   FpsCount,
   Apply,
   Scheme,
-  MouseRole,   // arg: mouse button
+  MouseRole,  // arg: mouse button
   JoyType,
   Threshold,
   Modifier,
@@ -53,10 +70,21 @@ enum class MenuAction {
 
 // How an entry's label is made when the menu is built.
 enum class LabelSource {
-  Fixed, Music, Sound, DisplayMode, WindowMode, Shrapnel, FpsCount, Scheme, MouseButton, JoyType, Threshold,
-  Modifier, Port, AutoFire,
+  Fixed,
+  Music,
+  Sound,
+  DisplayMode,
+  WindowMode,
+  Shrapnel,
+  FpsCount,
+  Scheme,
+  MouseButton,
+  JoyType,
+  Threshold,
+  Modifier,
+  Port,
+  AutoFire,
 };
-
 
 // Extra work a menu does each frame after the hover test.
 enum class MenuWork { None, SecondMarker, ScoreTable, KeyScreen, JoystickScreen, WaveModeFlags };
@@ -93,8 +121,8 @@ std::string buildLabel(GameContext& ctx, const MenuEntry& entry, int pendingDept
 
 // What the book needs from outside the front end.
 struct MenuHooks {
-  std::function<std::string()> displayModeLabel;   // the selected display mode, e.g. "1024*768"
-  std::function<std::string()> nextDisplayMode;    // selects the next mode, returns its label
+  std::function<std::string()> displayModeLabel;  // the selected display mode, e.g. "1024*768"
+  std::function<std::string()> nextDisplayMode;   // selects the next mode, returns its label
   std::function<void(int pendingDepth)> applyDisplay;
   std::function<void(ScoreTable, const std::string& heading)> fetchScores;
   std::function<void()> drawScores;

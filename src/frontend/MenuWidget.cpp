@@ -33,8 +33,8 @@ void stringMenuItem::draw(GameContext& ctx) {
   g.drawText(label, x, y);
 }
 
-std::shared_ptr<stringMenu> stringMenu::Create(int /*width*/, int height, int layoutMode, int titleAlign,
-                                               int itemAlign, int footerAlign, int linkAlign, float rowPitch) {
+std::shared_ptr<stringMenu> stringMenu::Create(int /*width*/, int height, int layoutMode, int titleAlign, int itemAlign,
+                                               int footerAlign, int linkAlign, float rowPitch) {
   auto m = std::make_shared<stringMenu>();
   m->layoutMode = layoutMode;
   m->titleAlign = titleAlign;
@@ -51,10 +51,14 @@ float stringMenu::alignedX(GameContext& ctx, int align, const stringMenuItem& li
       static_cast<float>(ctx.gfx.textWidth("A")) * line.textScaleX * static_cast<float>(line.label.size());
   const int w = ctx.screenWidth;
   switch (align) {
-    case kAlignLeft: return 10.0f;
-    case kAlignCentre: return static_cast<float>(w / 2) - estimatedWidth / 2;
-    case kAlignRight: return static_cast<float>(w - 10) - estimatedWidth;
-    default: return line.x;
+    case kAlignLeft:
+      return 10.0f;
+    case kAlignCentre:
+      return static_cast<float>(w / 2) - estimatedWidth / 2;
+    case kAlignRight:
+      return static_cast<float>(w - 10) - estimatedWidth;
+    default:
+      return line.x;
   }
 }
 
@@ -194,8 +198,9 @@ void drawMenuMarker(GameContext& ctx, stringMenu& menu) {
   for (int i = 1; i <= menu.itemCount; ++i) {
     g.setRotation(-90);
     g.setScale(ctx.scaleX / 1.5f, ctx.scaleY / 1.5f);
-    if (i == h) ctx.drawImage(Img::Blueflat, static_cast<float>(menu.itemX(h - 1)) - 10 * ctx.scaleX,
-                              static_cast<float>(menu.itemY(h - 1)) + 5 * ctx.scaleY);
+    if (i == h)
+      ctx.drawImage(Img::Blueflat, static_cast<float>(menu.itemX(h - 1)) - 10 * ctx.scaleX,
+                    static_cast<float>(menu.itemY(h - 1)) + 5 * ctx.scaleY);
   }
 }
 

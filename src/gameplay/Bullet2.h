@@ -27,7 +27,11 @@ class bullet2 {
 
   static std::shared_ptr<bullet2> Create(const GameContext& ctx, float x, float y, float speed, Img image,
                                          float bearing, int fading, float scaleX, float scaleY);
-  void setColour(int r, int g, int b) { red = r; green = g; blue = b; }
+  void setColour(int r, int g, int b) {
+    red = r;
+    green = g;
+    blue = b;
+  }
   // 1 when the bullet has left the arena.
   int update(const GameContext& ctx);
   void draw(GameContext& ctx) const;

@@ -11,8 +11,10 @@ void newGame::invincibilityTrail(GameContext& ctx) {
   WavePlay& w = *current;
   if (!w.invincible || w.waveEndCountdown < 250) return;
   const playerObject& p = *w.player;
-  if (ctx.waveFrame % 2 == 0) addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Blueflat);
-  else if (ctx.waveFrame % 5 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
+  if (ctx.waveFrame % 2 == 0)
+    addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Blueflat);
+  else if (ctx.waveFrame % 5 == 0)
+    addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
 }
 
 void newGame::clearTest(GameContext& ctx) {
@@ -67,8 +69,10 @@ void newGame::endOfWaveStep(GameContext& ctx) {
       ctx.playSound(SoundChannel::Event, Snd::Endnoise);
     }
   }
-  if (c % 2 == 1) addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Star);
-  else addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Star);
+  if (c % 2 == 1)
+    addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Star);
+  else
+    addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Star);
   if (c <= 0) w.waveOver = 1;
 }
 

@@ -128,8 +128,7 @@ void enemy::separate(GameContext& ctx, EnemyList& enemies, float playerX, float 
       if (&other == this) continue;
       if (kSeparationStops.has(other.kind)) break;
       if (kSeparationSkips.has(other.kind)) continue;
-      if (!rectsOverlap(x - half, y - half, kCrowdBox, kCrowdBox, other.x - half, other.y - half, kCrowdBox,
-                        kCrowdBox))
+      if (!rectsOverlap(x - half, y - half, kCrowdBox, kCrowdBox, other.x - half, other.y - half, kCrowdBox, kCrowdBox))
         continue;
       x += x <= playerX ? stepX : -stepX;
       y += y <= playerY ? stepY : -stepY;
@@ -207,8 +206,10 @@ void enemy::hunt(GameContext& ctx, RescuableList& rescuables, float playerX, flo
 void enemy::draw(GameContext& ctx) {
   // Every enemy pulses; only the twin boss shows it.
   pulse += pulseStep;
-  if (pulse < 0.1f) pulseStep = 0.02f;
-  else if (pulse > 0.9f) pulseStep = -0.02f;
+  if (pulse < 0.1f)
+    pulseStep = 0.02f;
+  else if (pulse > 0.9f)
+    pulseStep = -0.02f;
 
   if (ctx.image(image) == kNoImage) return;  // nothing to show, and no glow without a body
 
@@ -247,8 +248,10 @@ void enemy::draw(GameContext& ctx) {
   }
   if (kAlwaysAdditive.has(kind)) g.setBlend(kBlendAdditive);
 
-  if (kDrawnAtOrbit.has(kind)) ctx.drawImage(image, drawX, drawY);
-  else ctx.drawImage(image, x, y);
+  if (kDrawnAtOrbit.has(kind))
+    ctx.drawImage(image, drawX, drawY);
+  else
+    ctx.drawImage(image, x, y);
 }
 
 }  // namespace zen

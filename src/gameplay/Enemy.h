@@ -15,8 +15,8 @@ namespace kind {
 inline constexpr int grunt = 1, hunter = 2, shooter = 3, invincible = 4, crawler = 5, spikyBall = 6, gunner = 7,
                      fourWay = 8, spinner = 9, launcher = 10, threeWay = 11, shurikenGenerator = 12,
                      gruntGenerator = 13, spreader = 14, electrode = 15, circler = 16, ringShooter = 17,
-                     tripleRing = 18, skimmer = 19, asteroid = 20, orbitGrunt = 21, laserCrawler = 22,
-                     shuriken = 30, spawnedGrunt = 31, twinBoss = 49, bigBoss = 50;
+                     tripleRing = 18, skimmer = 19, asteroid = 20, orbitGrunt = 21, laserCrawler = 22, shuriken = 30,
+                     spawnedGrunt = 31, twinBoss = 49, bigBoss = 50;
 }
 
 class enemy {
@@ -105,7 +105,9 @@ void addBosses(GameContext& ctx, int wave, EnemyList& enemies);
 void applyWaveTweaks(int wave, EnemyList& enemies);
 
 // outerSpawnPoint / edgeSpawnPoint placement rules.
-struct SpawnPoint { float x, y; };
+struct SpawnPoint {
+  float x, y;
+};
 SpawnPoint outerSpawnPoint(GameContext& ctx);
 SpawnPoint edgeSpawnPoint(GameContext& ctx);
 

@@ -65,8 +65,8 @@ constexpr std::array<float, N> sweep(float first, float step) {
   for (int i = 0; i < N; ++i) a[i] = first + step * static_cast<float>(i);
   return a;
 }
-constexpr auto kFan = sweep<28>(45, 10);   // 45, 55, ... 315
-constexpr auto kRing = sweep<36>(0, 10);   // 0, 10, ... 350
+constexpr auto kFan = sweep<28>(45, 10);  // 45, 55, ... 315
+constexpr auto kRing = sweep<36>(0, 10);  // 0, 10, ... 350
 
 constexpr Tint kGreen{0, 150, 50};
 
@@ -130,8 +130,8 @@ struct KindHitBox {
   HitBox box;
 };
 constexpr KindHitBox kHitBoxes[] = {
-    {kind::orbitGrunt, HitBox::WholeAtDrawn}, {kind::circler, HitBox::WholeAtDrawn},
-    {kind::skimmer, HitBox::WholeAtDrawn},    {kind::twinBoss, HitBox::WholeAtDrawn},
+    {kind::orbitGrunt, HitBox::WholeAtDrawn},   {kind::circler, HitBox::WholeAtDrawn},
+    {kind::skimmer, HitBox::WholeAtDrawn},      {kind::twinBoss, HitBox::WholeAtDrawn},
     {kind::spreader, HitBox::EnlargedAtAnchor}, {kind::bigBoss, HitBox::HalfAtDrawn},
 };
 

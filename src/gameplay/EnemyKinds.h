@@ -24,15 +24,15 @@ class KindSet {
 
 // ---- movement: which steps of the movement pass a kind takes, in pass order ----
 enum MoveStep : unsigned {
-  kSkim = 1u << 0,      // drift right along the top band, wrap at the right edge
-  kHome = 1u << 1,      // head for the player
-  kOrbit = 1u << 2,     // drawn position circles the (homing) anchor
-  kSwing = 1u << 3,     // boss: fixed anchor, drawn position swings on its orbit
-  kCircle = 1u << 4,    // anchor wobbles round the screen centre, drawn position orbits it
-  kCrawl = 1u << 5,     // slide along the edge it sits on
-  kBounce = 1u << 6,    // straight line, reflected at the edges, spinning
-  kSpin = 1u << 7,      // facing turns by spinRate
-  kTurn = 1u << 8,      // facing turns by speed (spreader, skimmer)
+  kSkim = 1u << 0,    // drift right along the top band, wrap at the right edge
+  kHome = 1u << 1,    // head for the player
+  kOrbit = 1u << 2,   // drawn position circles the (homing) anchor
+  kSwing = 1u << 3,   // boss: fixed anchor, drawn position swings on its orbit
+  kCircle = 1u << 4,  // anchor wobbles round the screen centre, drawn position orbits it
+  kCrawl = 1u << 5,   // slide along the edge it sits on
+  kBounce = 1u << 6,  // straight line, reflected at the edges, spinning
+  kSpin = 1u << 7,    // facing turns by spinRate
+  kTurn = 1u << 8,    // facing turns by speed (spreader, skimmer)
 };
 
 // What the homing and swing steps do with the facing.
@@ -55,7 +55,9 @@ enum class ShotAim : uint8_t {
 };
 enum class ShotSpeed : uint8_t { Enemy, HalfEnemy, Two };
 
-struct Tint { int r = 255, g = 255, b = 255; };
+struct Tint {
+  int r = 255, g = 255, b = 255;
+};
 
 struct Volley {
   ShotOrigin origin = ShotOrigin::Anchor;
@@ -106,7 +108,7 @@ HitBox hitBoxFor(int kind);
 
 // ---- recoil, separation, scatter ----
 inline constexpr KindSet kNoRecoil{kind::crawler, kind::laserCrawler, kind::spreader, kind::circler,
-                                   kind::skimmer, kind::spikyBall, kind::twinBoss, kind::bigBoss};
+                                   kind::skimmer, kind::spikyBall,    kind::twinBoss, kind::bigBoss};
 // The walk stops at the first of these; they never push themselves.
 inline constexpr KindSet kSeparationStops{kind::crawler, kind::laserCrawler};
 // A pair with one of these in it is never pushed apart.
@@ -115,18 +117,19 @@ inline constexpr KindSet kSeparationSkips{kind::spreader, kind::circler, kind::s
 inline constexpr KindSet kCrowdedStepToPlayer{kind::spawnedGrunt};
 inline constexpr float kCrowdBox = 20;
 
-inline constexpr KindSet kStayAfterRespawn{kind::crawler, kind::laserCrawler, kind::circler, kind::skimmer,
-                                           kind::twinBoss, kind::bigBoss};
+inline constexpr KindSet kStayAfterRespawn{kind::crawler, kind::laserCrawler, kind::circler,
+                                           kind::skimmer, kind::twinBoss,     kind::bigBoss};
 
 // ---- drawing ----
-inline constexpr KindSet kDrawnAtOrbit{kind::orbitGrunt, kind::circler, kind::skimmer, kind::twinBoss,
-                                       kind::bigBoss};
+inline constexpr KindSet kDrawnAtOrbit{kind::orbitGrunt, kind::circler, kind::skimmer, kind::twinBoss, kind::bigBoss};
 inline constexpr KindSet kWideFit{kind::invincible, kind::spreader};  // larger screen factor
 inline constexpr KindSet kAlwaysAdditive{kind::grunt, kind::orbitGrunt, kind::twinBoss};
 inline constexpr KindSet kAdditiveAtBirth{kind::crawler, kind::shuriken, kind::spawnedGrunt};
 
 // Width and height of an image, 0 by 0 when it is missing or not loaded.
-struct ImageSize { int w = 0, h = 0; };
+struct ImageSize {
+  int w = 0, h = 0;
+};
 ImageSize imageSize(const GameContext& ctx, Img image);
 
 }  // namespace zen::kinds

@@ -33,8 +33,10 @@ void skim(const GameContext& ctx, enemy& e) {
 
 void home(const GameContext& ctx, enemy& e, Facing facing, float px, float py, bool underWay) {
   const float toPlayer = pointBearing(e.x, e.y, px, py);
-  if (facing == Facing::AtPlayer) e.facing = toPlayer;
-  else if (facing == Facing::Up) e.facing = 0;
+  if (facing == Facing::AtPlayer)
+    e.facing = toPlayer;
+  else if (facing == Facing::Up)
+    e.facing = 0;
   if (underWay) e.currentSpeed = e.speed * ctx.scaleX;
   e.moveAngle = toPlayer - 90;
   e.x += e.currentSpeed * cosDeg(e.moveAngle);
@@ -42,7 +44,8 @@ void home(const GameContext& ctx, enemy& e, Facing facing, float px, float py, b
 }
 
 void swing(const GameContext& ctx, enemy& e, Facing facing, bool underWay) {
-  if (facing == Facing::Down) e.facing = 180;
+  if (facing == Facing::Down)
+    e.facing = 180;
   else if (facing == Facing::AtCentreFromDrawn)
     e.facing = pointBearing(e.drawX, e.drawY, ctx.screenWidth / 2, ctx.screenHeight / 2);
   orbit(ctx, e, underWay);
@@ -60,8 +63,10 @@ void circle(const GameContext& ctx, enemy& e, float px, float py, bool underWay)
 }
 
 void stepToward(float& value, float goal, float step) {
-  if (value < goal) value += step;
-  else if (value > goal) value -= step;
+  if (value < goal)
+    value += step;
+  else if (value > goal)
+    value -= step;
 }
 
 // Exact comparisons: a crawler is placed exactly on its inset line and nothing else moves it across.

@@ -37,10 +37,17 @@ void fireVolley(GameContext& ctx, const enemy& e, const Volley& v, float px, flo
   }
   float base = 0;
   switch (v.aim) {
-    case ShotAim::Facing: base = e.facing; break;
-    case ShotAim::AtPlayer: base = pointBearing(ox, oy, px, py); break;
-    case ShotAim::AtPlayerFromAnchor: base = pointBearing(e.x, e.y, px, py); break;
-    default: break;
+    case ShotAim::Facing:
+      base = e.facing;
+      break;
+    case ShotAim::AtPlayer:
+      base = pointBearing(ox, oy, px, py);
+      break;
+    case ShotAim::AtPlayerFromAnchor:
+      base = pointBearing(e.x, e.y, px, py);
+      break;
+    default:
+      break;
   }
   for (float offset : v.offsets) shoot(base + offset);
 }
@@ -66,8 +73,10 @@ void fireStep(GameContext& ctx, enemy& e, float px, float py, BulletList& shots)
   }
 
   if (const BossWeapon* boss = bossWeaponFor(e.kind)) {
-    if (e.bossClock >= 1) fireVolley(ctx, e, boss->main, px, py, shots);
-    else if (e.bossClock % 50 == 0) fireVolley(ctx, e, boss->phase, px, py, shots);
+    if (e.bossClock >= 1)
+      fireVolley(ctx, e, boss->main, px, py, shots);
+    else if (e.bossClock % 50 == 0)
+      fireVolley(ctx, e, boss->phase, px, py, shots);
     if (e.bossClock > 199) e.bossClock = -200;
     return;
   }

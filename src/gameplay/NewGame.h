@@ -44,7 +44,7 @@ class newGame {
   int shotCount = 0;     // kills since the last death ("Shot ...x100")
   int rescuedCount = 0;  // rescues since the last death ("Collected ...x100")
   int wave = 0;
-  int lives = 4;  // spare lives; the game ends below 0
+  int lives = 4;                                 // spare lives; the game ends below 0
   std::vector<std::shared_ptr<waveData>> waves;  // w01..w50
   int multiplier = 1;
   int nextMultiplierIn = 100;  // -1 once the multiplier is 10

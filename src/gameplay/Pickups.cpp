@@ -58,10 +58,17 @@ void newGame::bonusesStep(GameContext& ctx) {
     if (b.update(ctx) == 1) {
       // Expired: a puff in the pickup's colour.
       switch (b.kind) {
-        case BonusKind::Score: addBurst(ctx, b.x, b.y, 25, 255, 255, 255, Img::Star); break;
-        case BonusKind::TripleShots: addBurst(ctx, b.x, b.y, 25, 100, 100, 255, Img::Star); break;
-        case BonusKind::ExtraLife: addBurst(ctx, b.x, b.y, 25, 255, 50, 50, Img::Star); break;
-        default: break;
+        case BonusKind::Score:
+          addBurst(ctx, b.x, b.y, 25, 255, 255, 255, Img::Star);
+          break;
+        case BonusKind::TripleShots:
+          addBurst(ctx, b.x, b.y, 25, 100, 100, 255, Img::Star);
+          break;
+        case BonusKind::ExtraLife:
+          addBurst(ctx, b.x, b.y, 25, 255, 50, 50, Img::Star);
+          break;
+        default:
+          break;
       }
       removed = true;
     }

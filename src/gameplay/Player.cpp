@@ -45,10 +45,22 @@ void playerObject::update(GameContext& ctx, float moveX, float moveY, float aimA
 
   // The 10-pixel margin is not scaled.
   const float maxX = static_cast<float>(ctx.screenWidth - 10), maxY = static_cast<float>(ctx.screenHeight - 10);
-  if (x < 10) { x = 10; vx = 0; }
-  if (x > maxX) { x = maxX; vx = 0; }
-  if (y < 10) { y = 10; vy = 0; }
-  if (y > maxY) { y = maxY; vy = 0; }
+  if (x < 10) {
+    x = 10;
+    vx = 0;
+  }
+  if (x > maxX) {
+    x = maxX;
+    vx = 0;
+  }
+  if (y < 10) {
+    y = 10;
+    vy = 0;
+  }
+  if (y > maxY) {
+    y = maxY;
+    vy = 0;
+  }
 
   switch (s.controlScheme) {
     case ControlScheme::KeyboardAndMouse:
@@ -56,7 +68,8 @@ void playerObject::update(GameContext& ctx, float moveX, float moveY, float aimA
       break;
     case ControlScheme::KeyboardOnly:
       // Lock fire keeps the facing, and so the firing direction, while the ship moves.
-      if (!ctx.input.keyDown(s.keyLockFire) && (moveX != 0 || moveY != 0)) angle = pointBearing(0, 0, moveX, moveY) - 180;
+      if (!ctx.input.keyDown(s.keyLockFire) && (moveX != 0 || moveY != 0))
+        angle = pointBearing(0, 0, moveX, moveY) - 180;
       break;
     case ControlScheme::Joystick:
       if (aimAngle != 0) {
@@ -115,8 +128,10 @@ void fireVolley(GameContext& ctx, const playerObject& player, bool tripleShots, 
   const float width = laserShots ? 2.0f : 1.0f;
   auto shoot = [&](float bearing) {
     auto b = bullet2::Create(ctx, player.x, player.y, 6 * ctx.scaleX, Img::Bullet, bearing, 0, width, 1);
-    if (laserShots) b->setColour(200, 100, 100);
-    else b->setColour(200, 0, 255);
+    if (laserShots)
+      b->setColour(200, 100, 100);
+    else
+      b->setColour(200, 0, 255);
     shots.push_back(std::move(b));
   };
   const float aim = player.angle - 180;

@@ -48,7 +48,8 @@ void newGame::controlsStep(GameContext& ctx) {
     ctx.gfx.resetDrawState();
     if (s.controlScheme == ControlScheme::KeyboardAndMouse) drawMousePointer(ctx);
   }
-  if (demoMode == 0 && s.controlScheme == ControlScheme::Joystick && w.pauseGuard > 30 && in.joyButtonDown(s.joyPort, s.joyPauseButton)) {
+  if (demoMode == 0 && s.controlScheme == ControlScheme::Joystick && w.pauseGuard > 30 &&
+      in.joyButtonDown(s.joyPort, s.joyPauseButton)) {
     w.pauseRequested = 1;
     w.pauseGuard = 0;
   }

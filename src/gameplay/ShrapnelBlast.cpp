@@ -10,8 +10,8 @@ namespace {
 constexpr float kLifeTolerance = 1e-3f;
 }  // namespace
 
-std::shared_ptr<shrapnelBlast> shrapnelBlast::Create(GameContext& ctx, float x, float y, int count, int r, int g,
-                                                     int b, Img image) {
+std::shared_ptr<shrapnelBlast> shrapnelBlast::Create(GameContext& ctx, float x, float y, int count, int r, int g, int b,
+                                                     Img image) {
   auto s = std::make_shared<shrapnelBlast>();
   s->x = x;
   s->y = y;

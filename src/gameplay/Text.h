@@ -18,8 +18,7 @@ class text {
   float centreOffset = 0;
 
   virtual ~text() = default;
-  static std::shared_ptr<text> Create(GameContext& ctx, float x, float y, int rises, float size,
-                                      std::string message);
+  static std::shared_ptr<text> Create(GameContext& ctx, float x, float y, int rises, float size, std::string message);
   // 1 when finished (after 60 updates).
   virtual int update(GameContext& ctx);
   virtual void draw(GameContext& ctx) const;

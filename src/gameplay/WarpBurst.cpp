@@ -34,8 +34,10 @@ void WarpBurst::frame(GameContext& ctx) {
     warpX[i] = cx + dirX_[i] * warpRadius[i];
     warpY[i] = cy + dirY_[i] * warpRadius[i];
     if (warpRadius[i] > limit) {
-      if (ctx.warpFrame < 40) aim(ctx, i);
-      else warpAlive[i] = 0;
+      if (ctx.warpFrame < 40)
+        aim(ctx, i);
+      else
+        warpAlive[i] = 0;
     }
     g.setColour(warpR[i], warpG[i], warpB[i]);
     g.setBlend(kBlendAdditive);

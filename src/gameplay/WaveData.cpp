@@ -10,12 +10,19 @@ namespace zen {
 namespace {
 
 // How each line is read: an int field, a real field, or a real truncated into an int.
-struct IntLine { int waveData::*field; };
-struct RealLine { float waveData::*field; };
-struct TruncatedLine { int waveData::*field; };
+struct IntLine {
+  int waveData::*field;
+};
+struct RealLine {
+  float waveData::*field;
+};
+struct TruncatedLine {
+  int waveData::*field;
+};
 using LineField = std::variant<IntLine, RealLine, TruncatedLine>;
 
 using W = waveData;
+// clang-format off
 const LineField kLines[kWaveLines] = {
     IntLine{&W::checkpoint}, RealLine{&W::enemyBulletSpeed}, IntLine{&W::gruntHitPoints},
     IntLine{&W::rescuableCount}, IntLine{&W::gruntCount}, RealLine{&W::gruntSpeed},
@@ -42,14 +49,14 @@ const LineField kLines[kWaveLines] = {
     RealLine{&W::spareReal1}, RealLine{&W::spareReal2}, IntLine{&W::gruntImage},
     IntLine{&W::orbitGruntImage}, RealLine{&W::mineSpeed},
 };
+// clang-format on
 
 // Decimal only (no "%" or "$" forms in wave files).
 int parseWaveInt(const std::string& line) {
   size_t i = line.find_first_not_of(" \t\v\f");
   if (i == std::string::npos) return 0;
   if (line[i] == '%' || line[i] == '$') return 0;
-  if ((line[i] == '+' || line[i] == '-') && i + 1 < line.size() && (line[i + 1] == '%' || line[i + 1] == '$'))
-    return 0;
+  if ((line[i] == '+' || line[i] == '-') && i + 1 < line.size() && (line[i + 1] == '%' || line[i + 1] == '$')) return 0;
   return parseSettingInt(line);
 }
 
@@ -71,9 +78,12 @@ std::shared_ptr<waveData> waveData::loadWave(std::span<const unsigned char> sour
     std::visit(
         [&](auto&& f) {
           using T = std::decay_t<decltype(f)>;
-          if constexpr (std::is_same_v<T, IntLine>) record.get()->*f.field = parseWaveInt(line);
-          else if constexpr (std::is_same_v<T, RealLine>) record.get()->*f.field = parseSettingReal(line);
-          else record.get()->*f.field = truncateToInt(parseSettingReal(line));
+          if constexpr (std::is_same_v<T, IntLine>)
+            record.get()->*f.field = parseWaveInt(line);
+          else if constexpr (std::is_same_v<T, RealLine>)
+            record.get()->*f.field = parseSettingReal(line);
+          else
+            record.get()->*f.field = truncateToInt(parseSettingReal(line));
         },
         kLines[i]);
   }

@@ -26,8 +26,8 @@ enum class SpeedRule : uint8_t {
 
 struct Orbit {
   float speed = 0;
-  float radius = 0;         // same on both axes, reference pixels
-  bool preScaled = false;   // passed already scaled, so setOrbit scales it a second time
+  float radius = 0;        // same on both axes, reference pixels
+  bool preScaled = false;  // passed already scaled, so setOrbit scales it a second time
 };
 
 struct Weapon {
@@ -39,8 +39,8 @@ struct Weapon {
 
 struct HitPoints {
   int perDifficulty = 0;
-  int cap = 0;                  // 0: no cap
-  bool fromGruntLine = false;   // the wave's grunt hit points instead of perDifficulty
+  int cap = 0;                 // 0: no cap
+  bool fromGruntLine = false;  // the wave's grunt hit points instead of perDifficulty
   bool ignoresDifficulty = false;
 };
 
@@ -70,6 +70,7 @@ struct Group {
   HitPoints hp{};
 };
 
+// clang-format off
 const Group kGroups[] = {
     {.kind = kind::grunt, .count = &W::gruntCount, .scaled = true, .looks = Looks::GruntCode,
      .speed = &W::gruntSpeed, .angleOffset = 180, .hp = {.fromGruntLine = true}},
@@ -139,15 +140,18 @@ const Group kGroups[] = {
      .drawScale = 1.5f, .randomFireCounterUpTo = &W::skimmerFireInterval, .randomFacing = true,
      .weapon = {&W::skimmerFireInterval, false, Img::Blob}, .hp = {.perDifficulty = 3, .cap = 6}},
 };
+// clang-format on
 
 struct ImageCode {
   int code;
   Img image;
 };
+// clang-format off
 constexpr ImageCode kGruntImageCodes[] = {
     {1, Img::Grunt2}, {2, Img::Grunt5}, {4, Img::Grunt9}, {5, Img::Grunt11},
     {6, Img::Grunt12}, {7, Img::Grunt14}, {8, Img::Launcher},
 };
+// clang-format on
 
 // Drawing scales that the grunt group takes from its image (orbit grunts never do).
 struct ImageScale {
@@ -180,8 +184,10 @@ struct Speeds {
 Speeds speedsFor(GameContext& ctx, waveData& w, const Group& g, int d) {
   const float line = g.speed ? w.*g.speed : 0;
   switch (g.speedRule) {
-    case SpeedRule::TimesDifficulty: return {static_cast<float>(d) * line, 0};
-    case SpeedRule::HalfBoth: return {line / 2, line / 2};
+    case SpeedRule::TimesDifficulty:
+      return {static_cast<float>(d) * line, 0};
+    case SpeedRule::HalfBoth:
+      return {line / 2, line / 2};
     case SpeedRule::RandomAxes: {
       const float vx = randomAxis(ctx, line);
       return {vx, randomAxis(ctx, line)};
@@ -192,7 +198,8 @@ Speeds speedsFor(GameContext& ctx, waveData& w, const Group& g, int d) {
       w.*g.speed = ctx.rng.realIn(1, line * ctx.scaleX);
       return {w.*g.speed, 0};
     case SpeedRule::Plain:
-    default: return {line, g.speedY ? w.*g.speedY : 0};
+    default:
+      return {line, g.speedY ? w.*g.speedY : 0};
   }
 }
 
@@ -204,10 +211,13 @@ SpawnPoint skimmerPoint(GameContext& ctx) {
 
 SpawnPoint placeFor(GameContext& ctx, Place place) {
   switch (place) {
-    case Place::Edge: return edgeSpawnPoint(ctx);
-    case Place::Skimmer: return skimmerPoint(ctx);
+    case Place::Edge:
+      return edgeSpawnPoint(ctx);
+    case Place::Skimmer:
+      return skimmerPoint(ctx);
     case Place::Outer:
-    default: return outerSpawnPoint(ctx);
+    default:
+      return outerSpawnPoint(ctx);
   }
 }
 
@@ -221,20 +231,22 @@ void spawnOne(GameContext& ctx, waveData& w, const Group& g, int d) {
   const SpawnPoint at = placeFor(ctx, g.place);
   const Speeds speeds = speedsFor(ctx, w, g, d);
   Img image = g.image;
-  if (g.looks == Looks::GruntCode) image = gruntImage(w.gruntImage);
-  else if (g.looks == Looks::OrbitGruntCode) image = gruntImage(w.orbitGruntImage);
+  if (g.looks == Looks::GruntCode)
+    image = gruntImage(w.gruntImage);
+  else if (g.looks == Looks::OrbitGruntCode)
+    image = gruntImage(w.orbitGruntImage);
   const float bearing = pointBearing(at.x, at.y, ctx.screenWidth / 2, ctx.screenHeight / 2);
   const float bulletSpeed = g.fires ? w.enemyBulletSpeed : 0;
 
   auto e = enemy::Create(ctx, {.x = at.x,
-                              .y = at.y,
-                              .bearing = bearing,
-                              .image = image,
-                              .kind = g.kind,
-                              .fires = g.fires ? 1 : 0,
-                              .speed = speeds.speed,
-                              .speedY = speeds.speedY,
-                              .bulletSpeed = bulletSpeed});
+                               .y = at.y,
+                               .bearing = bearing,
+                               .image = image,
+                               .kind = g.kind,
+                               .fires = g.fires ? 1 : 0,
+                               .speed = speeds.speed,
+                               .speedY = speeds.speedY,
+                               .bulletSpeed = bulletSpeed});
   e->setImageAngleOffset(g.angleOffset);
   float scale = g.drawScale;
   if (g.looks == Looks::GruntCode)
@@ -288,10 +300,14 @@ SpawnPoint edgeSpawnPoint(GameContext& ctx) {
   const int w = ctx.screenWidth, h = ctx.screenHeight;
   constexpr int inset = 15;
   switch (ctx.rng.intIn(0, 3)) {
-    case 0: return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(inset)};
-    case 1: return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(h - inset)};
-    case 2: return {static_cast<float>(inset), static_cast<float>(ctx.rng.intIn(0, h))};
-    default: return {static_cast<float>(w - inset), static_cast<float>(ctx.rng.intIn(0, h))};
+    case 0:
+      return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(inset)};
+    case 1:
+      return {static_cast<float>(ctx.rng.intIn(0, w)), static_cast<float>(h - inset)};
+    case 2:
+      return {static_cast<float>(inset), static_cast<float>(ctx.rng.intIn(0, h))};
+    default:
+      return {static_cast<float>(w - inset), static_cast<float>(ctx.rng.intIn(0, h))};
   }
 }
 

@@ -49,13 +49,22 @@ std::optional<RgbaImage> decodeBmp(std::span<const uint8_t> b) {
       uint8_t r, g, bl;
       if (bpp == 8) {
         size_t idx = static_cast<size_t>(src[x]) * 4;
-        if (idx + 2 >= palette.size()) { r = g = bl = 0; }
-        else { bl = palette[idx]; g = palette[idx + 1]; r = palette[idx + 2]; }
+        if (idx + 2 >= palette.size()) {
+          r = g = bl = 0;
+        } else {
+          bl = palette[idx];
+          g = palette[idx + 1];
+          r = palette[idx + 2];
+        }
       } else {
         const uint8_t* p = src + x * (bpp / 8);
-        bl = p[0]; g = p[1]; r = p[2];
+        bl = p[0];
+        g = p[1];
+        r = p[2];
       }
-      dst[0] = r; dst[1] = g; dst[2] = bl;
+      dst[0] = r;
+      dst[1] = g;
+      dst[2] = bl;
       dst[3] = (r == 0 && g == 0 && bl == 0) ? 0 : 255;
     }
   }
@@ -73,8 +82,11 @@ std::vector<uint8_t> encodeBmp(const RgbaImage& img) {
   size_t rowBytes = ((static_cast<size_t>(img.width) * 3 + 3) / 4) * 4;
   size_t dataSize = rowBytes * img.height;
   std::vector<uint8_t> out(54 + dataSize, 0);
-  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
-  out[0] = 'B'; out[1] = 'M';
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
   put32(2, static_cast<uint32_t>(out.size()));
   put32(10, 54);
   put32(14, 40);

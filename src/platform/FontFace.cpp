@@ -22,8 +22,8 @@ std::unique_ptr<FontFace> FontFace::load(std::span<const uint8_t> ttfBytes, int 
   auto impl = std::make_unique<Impl>();
   if (FT_Init_FreeType(&impl->library) != 0) return nullptr;
   impl->bytes.assign(ttfBytes.begin(), ttfBytes.end());
-  if (FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0,
-                         &impl->face) != 0)
+  if (FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face) !=
+      0)
     return nullptr;
   if (FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
   std::unique_ptr<FontFace> font(new FontFace());
@@ -81,11 +81,15 @@ std::vector<uint32_t> decodeText(std::string_view text) {
     if (ok) {
       cp = c & (0x3F >> extra);
       for (int k = 1; k <= extra; ++k) {
-        if (i + k >= n || (s[i + k] & 0xC0) != 0x80) { ok = false; break; }
+        if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
         cp = (cp << 6) | (s[i + k] & 0x3F);
       }
       // Overlong or surrogate forms are not UTF-8.
-      if (ok && ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))))
+      if (ok && ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) ||
+                 (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))))
         ok = false;
     }
     if (ok) {

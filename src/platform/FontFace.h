@@ -10,10 +10,10 @@
 namespace zen {
 
 struct GlyphBitmap {
-  int width = 0, height = 0;  // 0 for blank glyphs such as the space
-  int left = 0;               // pen position to the bitmap's left edge
-  int top = 0;                // baseline up to the bitmap's top row
-  int advance = 0;            // pen movement, whole pixels
+  int width = 0, height = 0;      // 0 for blank glyphs such as the space
+  int left = 0;                   // pen position to the bitmap's left edge
+  int top = 0;                    // baseline up to the bitmap's top row
+  int advance = 0;                // pen movement, whole pixels
   std::vector<uint8_t> coverage;  // width * height, top row first
 };
 

@@ -12,10 +12,10 @@
 namespace zen {
 
 struct AutomationOptions {
-  long long maxFrames = -1;        // --frames N: behave as the close button after N frames
-  std::string screenshotPath;      // --screenshot FILE: last presented frame, saved on exit
-  std::string tracePath;           // --trace FILE
-  std::string inputScriptPath;     // --input-script FILE
+  long long maxFrames = -1;     // --frames N: behave as the close button after N frames
+  std::string screenshotPath;   // --screenshot FILE: last presented frame, saved on exit
+  std::string tracePath;        // --trace FILE
+  std::string inputScriptPath;  // --input-script FILE
 };
 
 class FramePump {

@@ -29,8 +29,8 @@ struct DisplayModeInfo {
 };
 
 struct RenderStats {
-  int drawCalls = 0;       // GL draw calls issued in the last presented frame
-  int sprites = 0;         // quads submitted in the last presented frame
+  int drawCalls = 0;         // GL draw calls issued in the last presented frame
+  int sprites = 0;           // quads submitted in the last presented frame
   double coveredPixels = 0;  // screen area covered by those quads
 };
 
@@ -64,7 +64,10 @@ class Graphics {
     state_.g = static_cast<uint8_t>(g < 0 ? 0 : g > 255 ? 255 : g);
     state_.b = static_cast<uint8_t>(b < 0 ? 0 : b > 255 ? 255 : b);
   }
-  void setScale(float sx, float sy) { state_.scaleX = sx; state_.scaleY = sy; }
+  void setScale(float sx, float sy) {
+    state_.scaleX = sx;
+    state_.scaleY = sy;
+  }
   void setRotation(float degrees) { state_.rotation = degrees; }
   // Alpha blending, alpha 1, scale 1, rotation 0, white.
   void resetDrawState() { state_ = DrawState{}; }

@@ -8,10 +8,10 @@
 namespace zen {
 
 inline constexpr int kKeyCount = 256;
-inline constexpr int kMouseButtons = 4;   // 1..3 used
+inline constexpr int kMouseButtons = 4;  // 1..3 used
 inline constexpr int kMaxJoysticks = 6;
-inline constexpr int kJoyAxes = 6;        // X, Y, Z, R, U, V
-inline constexpr int kJoyButtons = 19;    // 0..18
+inline constexpr int kJoyAxes = 6;      // X, Y, Z, R, U, V
+inline constexpr int kJoyButtons = 19;  // 0..18
 
 class Input {
  public:
@@ -21,7 +21,10 @@ class Input {
   // The key is held and the keyboard repeats it: one more hit without a new press.
   void repeatKey(int vk);
   void typeChar(int ch);
-  void moveMouse(int x, int y) { mouseX_ = x; mouseY_ = y; }
+  void moveMouse(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+  }
   void pressMouse(int button);
   void releaseMouse(int button);
   void setJoystickCount(int n) { joyCount_ = n < 0 ? 0 : n > kMaxJoysticks ? kMaxJoysticks : n; }
@@ -51,7 +54,11 @@ class Input {
   // First key hit pending (any), 0 when none; consumes it. Used by the key-assignment wait.
   int anyKeyHit();
   bool closeRequested() const { return closeRequested_; }
-  bool takePauseRequest() { bool p = pauseRequested_; pauseRequested_ = false; return p; }
+  bool takePauseRequest() {
+    bool p = pauseRequested_;
+    pauseRequested_ = false;
+    return p;
+  }
 
  private:
   static bool valid(int vk) { return vk > 0 && vk < kKeyCount; }

@@ -31,26 +31,38 @@ bool InputScript::parse(const std::string& text, std::string* error) {
     in >> cmd;
     ScriptEvent e{};
     bool ok = true;
-    if (cmd == "mouse") { e.kind = ScriptEvent::Kind::Mouse; ok = static_cast<bool>(in >> e.a >> e.b); }
-    else if (cmd == "click") { e.kind = ScriptEvent::Kind::Click; ok = static_cast<bool>(in >> e.a); }
-    else if (cmd == "key") { e.kind = ScriptEvent::Kind::Key; ok = static_cast<bool>(in >> e.a); }
-    else if (cmd == "down") { e.kind = ScriptEvent::Kind::Down; ok = static_cast<bool>(in >> e.a); }
-    else if (cmd == "up") { e.kind = ScriptEvent::Kind::Up; ok = static_cast<bool>(in >> e.a); }
-    else if (cmd == "type") {
+    if (cmd == "mouse") {
+      e.kind = ScriptEvent::Kind::Mouse;
+      ok = static_cast<bool>(in >> e.a >> e.b);
+    } else if (cmd == "click") {
+      e.kind = ScriptEvent::Kind::Click;
+      ok = static_cast<bool>(in >> e.a);
+    } else if (cmd == "key") {
+      e.kind = ScriptEvent::Kind::Key;
+      ok = static_cast<bool>(in >> e.a);
+    } else if (cmd == "down") {
+      e.kind = ScriptEvent::Kind::Down;
+      ok = static_cast<bool>(in >> e.a);
+    } else if (cmd == "up") {
+      e.kind = ScriptEvent::Kind::Up;
+      ok = static_cast<bool>(in >> e.a);
+    } else if (cmd == "type") {
       e.kind = ScriptEvent::Kind::Type;
       std::getline(in, e.text);
       if (!e.text.empty() && e.text[0] == ' ') e.text.erase(0, 1);
       while (!e.text.empty() && (e.text.back() == '\r' || e.text.back() == ' ')) e.text.pop_back();
-    }
-    else if (cmd == "axis") { e.kind = ScriptEvent::Kind::Axis; ok = static_cast<bool>(in >> e.a >> e.b >> e.value); }
-    else if (cmd == "button") {
+    } else if (cmd == "axis") {
+      e.kind = ScriptEvent::Kind::Axis;
+      ok = static_cast<bool>(in >> e.a >> e.b >> e.value);
+    } else if (cmd == "button") {
       e.kind = ScriptEvent::Kind::Button;
       int down = 0;
       ok = static_cast<bool>(in >> e.a >> e.b >> down);
       e.value = static_cast<float>(down);
-    }
-    else if (cmd == "close") { e.kind = ScriptEvent::Kind::Close; }
-    else ok = false;
+    } else if (cmd == "close") {
+      e.kind = ScriptEvent::Kind::Close;
+    } else
+      ok = false;
     if (!ok) {
       if (error) *error = "line " + std::to_string(lineNo) + ": cannot read '" + line + "'";
       return false;
@@ -82,11 +94,23 @@ void InputScript::apply(long long frame, Input& input) {
   for (auto it = from; it != to; ++it) {
     const ScriptEvent& e = it->second;
     switch (e.kind) {
-      case ScriptEvent::Kind::Mouse: input.moveMouse(e.a, e.b); break;
-      case ScriptEvent::Kind::Click: input.pressMouse(e.a); input.releaseMouse(e.a); break;
-      case ScriptEvent::Kind::Key: input.pressKey(e.a); releaseNext_.push_back(e.a); break;
-      case ScriptEvent::Kind::Down: input.pressKey(e.a); break;
-      case ScriptEvent::Kind::Up: input.releaseKey(e.a); break;
+      case ScriptEvent::Kind::Mouse:
+        input.moveMouse(e.a, e.b);
+        break;
+      case ScriptEvent::Kind::Click:
+        input.pressMouse(e.a);
+        input.releaseMouse(e.a);
+        break;
+      case ScriptEvent::Kind::Key:
+        input.pressKey(e.a);
+        releaseNext_.push_back(e.a);
+        break;
+      case ScriptEvent::Kind::Down:
+        input.pressKey(e.a);
+        break;
+      case ScriptEvent::Kind::Up:
+        input.releaseKey(e.a);
+        break;
       case ScriptEvent::Kind::Type:
         typing_ += e.text;
         if (!typing_.empty()) {
@@ -102,7 +126,9 @@ void InputScript::apply(long long frame, Input& input) {
         ensureJoystick(input, e.a);
         input.setJoyButton(e.a, e.b, e.value != 0);
         break;
-      case ScriptEvent::Kind::Close: input.requestClose(); break;
+      case ScriptEvent::Kind::Close:
+        input.requestClose();
+        break;
     }
   }
 }

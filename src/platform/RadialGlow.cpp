@@ -95,7 +95,9 @@ std::optional<RadialGlowFit> fitRadialGlow(const RgbaImage& image) {
     return std::nullopt;
   const int n = image.width * kSamplesPerTexel;
   const float half = image.width / 2.0f;
-  struct Sample { float s, value; };
+  struct Sample {
+    float s, value;
+  };
   std::vector<Sample> samples;
   samples.reserve(static_cast<size_t>(n) * n);
   for (int j = 0; j < n; ++j)

@@ -32,7 +32,7 @@ struct RadialGlowProfile {
 
 struct RadialGlowFit {
   RadialGlowProfile profile;
-  float maxError = 0;   // against the filtered image, in 1/255 of full brightness
+  float maxError = 0;  // against the filtered image, in 1/255 of full brightness
   float meanError = 0;
 };
 

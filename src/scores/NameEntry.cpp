@@ -26,8 +26,8 @@ std::string percentEncode(std::string_view bytes) {
   out.reserve(bytes.size() * 3);
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
     if (plain) {
       out.push_back(static_cast<char>(c));
     } else {
@@ -93,8 +93,7 @@ Delivery submitScore(const OnlineScores& scores, const std::string& tableName, c
   return sendSubmission(scores.config, scores.limits, Submission{tableName, name, score});
 }
 
-void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName,
-               int score) {
+void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName, int score) {
   Input& input = ctx.input;
   Graphics& gfx = ctx.gfx;
   input.flushKeys();
@@ -105,8 +104,7 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
 
   chooseBackdropColour(ctx);
   auto field = makeBackdropStarfield(ctx, static_cast<int>(ctx.backdropColour[0]),
-                                     static_cast<int>(ctx.backdropColour[1]),
-                                     static_cast<int>(ctx.backdropColour[2]));
+                                     static_cast<int>(ctx.backdropColour[1]), static_cast<int>(ctx.backdropColour[2]));
   const float spinX = ctx.rng.realIn(-0.5, 0.5);
   const float spinY = ctx.rng.realIn(-0.5, 0.5);
   const float spinZ = ctx.rng.realIn(-0.5, 0.5);

@@ -39,7 +39,6 @@ Delivery submitScore(const OnlineScores& scores, const std::string& tableName, c
 // Runs the name-entry screen until Return, then hands the submission to the background requests
 // and returns at once. `stream` is the run's radial star stream (may be null: then the specks are
 // not drawn).
-void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName,
-               int score);
+void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName, int score);
 
 }  // namespace zen

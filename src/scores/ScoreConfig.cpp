@@ -51,8 +51,10 @@ std::optional<ScoreServerConfig> readScoreConfigFile(const std::string& path) {
     if (eq == std::string::npos) continue;
     auto key = trim(line.substr(0, eq));
     auto value = trim(line.substr(eq + 1));
-    if (key == "server") setServer(c, value);
-    else if (key == "password") c.scoreServerPassword = value;
+    if (key == "server")
+      setServer(c, value);
+    else if (key == "password")
+      c.scoreServerPassword = value;
   }
   return c;
 }
@@ -62,8 +64,10 @@ ScoreServerConfig loadScoreServerConfig(const std::function<const char*(const ch
   ScoreServerConfig c;
   const char* server = getEnv("ZENTARA_SCORE_SERVER");
   const char* password = getEnv("ZENTARA_SCORE_PASSWORD");
-  if (server && *server) setServer(c, trim(server));
-  else if (auto file = readScoreConfigFile(configPath)) c = *file;
+  if (server && *server)
+    setServer(c, trim(server));
+  else if (auto file = readScoreConfigFile(configPath))
+    c = *file;
   if (password && *password) c.scoreServerPassword = password;
   return c;
 }

@@ -13,9 +13,9 @@ namespace zen {
 inline constexpr const char* kScoreConfigFile = "Data/ScoreServer.cfg";
 
 struct ScoreServerConfig {
-  std::string scoreServerHost;      // as configured; also the Host header
+  std::string scoreServerHost;  // as configured; also the Host header
   std::string scoreServerPassword;
-  net::Endpoint endpoint;           // parsed from scoreServerHost
+  net::Endpoint endpoint;  // parsed from scoreServerHost
   bool hasServer() const { return !scoreServerHost.empty(); }
 };
 

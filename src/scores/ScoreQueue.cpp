@@ -61,10 +61,14 @@ std::optional<Submission> parseLine(std::string_view line) {
 
 const char* deliveryName(Delivery d) {
   switch (d) {
-    case Delivery::NotSent: return "notSent";
-    case Delivery::ServerBusy: return "serverBusy";
-    case Delivery::NoAnswer: return "noAnswer";
-    case Delivery::Answered: return "answered";
+    case Delivery::NotSent:
+      return "notSent";
+    case Delivery::ServerBusy:
+      return "serverBusy";
+    case Delivery::NoAnswer:
+      return "noAnswer";
+    case Delivery::Answered:
+      return "answered";
   }
   return "?";
 }

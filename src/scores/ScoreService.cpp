@@ -99,8 +99,7 @@ void postSubmission(OnlineScores& scores, Submission submission) {
 
 void pollScores(OnlineScores& scores, TraceWriter* trace) {
   if (!scores.requests) return;
-  for (auto& reply : scores.requests->collect())
-    std::visit([&](auto& r) { takeIn(scores, r, trace); }, reply);
+  for (auto& reply : scores.requests->collect()) std::visit([&](auto& r) { takeIn(scores, r, trace); }, reply);
 }
 
 bool scoresBusy(const OnlineScores& scores) { return scores.requests && scores.requests->busy(); }

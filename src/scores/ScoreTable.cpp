@@ -24,9 +24,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 }  // namespace
 
-std::string scoreTablePath(std::string_view tableName) {
-  return "/members/orvane/" + std::string(tableName) + ".php";
-}
+std::string scoreTablePath(std::string_view tableName) { return "/members/orvane/" + std::string(tableName) + ".php"; }
 
 std::string scoreTableHeading(std::string_view tableName) {
   for (const ScoreTableInfo& t : kScoreTables) {
@@ -55,14 +53,15 @@ std::string lastBodyLine(std::string_view reply) {
     for (auto i = pos; i < end; ++i)
       if (reply[i] != '\r') line.push_back(reply[i]);
     pos = nl == std::string_view::npos ? reply.size() : nl + 1;
-    if (inBody) text = std::move(line);
-    else if (line.empty()) inBody = true;
+    if (inBody)
+      text = std::move(line);
+    else if (line.empty())
+      inBody = true;
   }
   return text;
 }
 
-std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits,
-                                const std::string& path) {
+std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits, const std::string& path) {
   if (!config.hasServer()) return {};
   net::Exchange ex = net::exchange(config.endpoint, httpGetRequest(config.scoreServerHost, path), limits);
   // A reply cut off by the time limit or the size cap is not shown in part.

@@ -31,7 +31,7 @@ struct TableReply {
 };
 struct SubmissionReply {
   std::vector<std::pair<Submission, Delivery>> outcomes;  // in the order sent
-  bool resend = false;  // taken from the queue of waiting submissions
+  bool resend = false;                                    // taken from the queue of waiting submissions
 };
 using ScoreReply = std::variant<TableReply, SubmissionReply>;
 
@@ -43,7 +43,7 @@ struct OnlineScores {
   std::shared_ptr<Tokenizer> scoreTokenizer = Tokenizer::Create("");
   std::string scoreHeading;
 
-  ScoreQueue queue;  // submissions waiting to be sent again
+  ScoreQueue queue;                                          // submissions waiting to be sent again
   std::unique_ptr<net::RequestThread<ScoreReply>> requests;  // made with the first request
   unsigned tableGeneration = 0;
   std::shared_ptr<std::atomic<unsigned>> latestTable = std::make_shared<std::atomic<unsigned>>(0);

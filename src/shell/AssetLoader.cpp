@@ -50,7 +50,8 @@ void loadImagesAndSounds(GameContext& ctx, const std::string& dataDir) {
   for (int i = static_cast<int>(Img::Logo) + 1; i < static_cast<int>(Img::Count); ++i)
     ctx.images[i] = ctx.gfx.loadImage(resolveDataPath(dataDir, std::string(kImagePaths[i])));
   for (int i = 0; i < static_cast<int>(Snd::Count); ++i)
-    ctx.sounds[i] = ctx.audio.loadSound(resolveDataPath(dataDir, std::string(kSoundFiles[i].path)), kSoundFiles[i].loop);
+    ctx.sounds[i] =
+        ctx.audio.loadSound(resolveDataPath(dataDir, std::string(kSoundFiles[i].path)), kSoundFiles[i].loop);
 }
 
 }  // namespace zen

@@ -84,10 +84,9 @@ void reopenDisplay(GameContext& ctx, const std::function<void()>& relayoutMenus,
   loadMainFont(ctx);
   if (relayoutMenus) relayoutMenus();
   ctx.saveSettings();
-  ctx.trace().event("displayReopened", JsonObject()
-                                           .set("width", ctx.screenWidth)
-                                           .set("height", ctx.screenHeight)
-                                           .set("depth", s.screenDepth));
+  ctx.trace().event(
+      "displayReopened",
+      JsonObject().set("width", ctx.screenWidth).set("height", ctx.screenHeight).set("depth", s.screenDepth));
 }
 
 }  // namespace zen

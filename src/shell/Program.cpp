@@ -25,7 +25,8 @@ bool plausibleDisplaySize(int w, int h) { return w >= 320 && h >= 200 && w <= 16
 void openDisplay(GameContext& ctx) {
   ctx.gfx.setTitle(kWindowTitle);
   const Settings& s = ctx.settings;
-  if (plausibleDisplaySize(s.screenWidth, s.screenHeight) && ctx.gfx.openDisplay(s.screenWidth, s.screenHeight, s.screenDepth)) {
+  if (plausibleDisplaySize(s.screenWidth, s.screenHeight) &&
+      ctx.gfx.openDisplay(s.screenWidth, s.screenHeight, s.screenDepth)) {
     ctx.screenWidth = s.screenWidth;
     ctx.screenHeight = s.screenHeight;
   } else {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kIdleFramesBeforeDemo = 1000;
 
-
 }  // namespace
 
 TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
@@ -149,18 +148,18 @@ void TitleScreen::decorations() {
     const float vy = rng.realIn(-10, 0);
     const float alpha = rng.realIn(0.5, alphaHigh);
     sparks_.push_back(particle2D::Create({.x = x,
-                                             .y = y,
-                                             .vx = vx,
-                                             .vy = vy,
-                                             .gravity = 0.1f,
-                                             .alpha = alpha,
-                                             .blend = kBlendAdditive,
-                                             .image = image,
-                                             .sizeX = 0.1f * sx,
-                                             .sizeY = 0.1f * sy,
-                                             .r = 200,
-                                             .g = 0,
-                                             .b = 100}));
+                                          .y = y,
+                                          .vx = vx,
+                                          .vy = vy,
+                                          .gravity = 0.1f,
+                                          .alpha = alpha,
+                                          .blend = kBlendAdditive,
+                                          .image = image,
+                                          .sizeX = 0.1f * sx,
+                                          .sizeY = 0.1f * sy,
+                                          .r = 200,
+                                          .g = 0,
+                                          .b = 100}));
   };
 
   if (fountainCounter_ > 1) {

@@ -43,12 +43,11 @@ TEST_F(BackdropTest, RotationsTurnAboutAnAxisThroughTheCentre) {
   };
   // Centre of every turn: (10, 20, 30).
   const Case cases[] = {
-      {'x', 90, 10, 21, 30, 10, 20, 31},   // y offset turns into z
-      {'y', 90, 11, 20, 30, 10, 20, 31},   // x offset turns into z
-      {'z', 90, 11, 20, 30, 10, 21, 30},   // x offset turns into y
-      {'z', 180, 12, 23, 5, 8, 17, 5},     // z untouched
-      {'x', -90, 10, 20, 32, 10, 22, 30},
-      {'y', 0, 7, 8, 9, 7, 8, 9},
+      {'x', 90, 10, 21, 30, 10, 20, 31},  // y offset turns into z
+      {'y', 90, 11, 20, 30, 10, 20, 31},  // x offset turns into z
+      {'z', 90, 11, 20, 30, 10, 21, 30},  // x offset turns into y
+      {'z', 180, 12, 23, 5, 8, 17, 5},    // z untouched
+      {'x', -90, 10, 20, 32, 10, 22, 30}, {'y', 0, 7, 8, 9, 7, 8, 9},
   };
   for (const auto& c : cases) {
     point3D p;
@@ -107,7 +106,11 @@ TEST_F(BackdropTest, OnlyPointsBeyondTheCentreAreDrawnAtTheirProjectedScale) {
   p.x = 100;
   p.y = -50;
 
-  struct Case { float z; bool drawn; float scale; };
+  struct Case {
+    float z;
+    bool drawn;
+    float scale;
+  };
   // At 640 x 480 focalX = 640: scale = 640 / z * 5.
   const Case cases[] = {{1000, false, 0}, {900, false, 0}, {1000.01f, true, 3.2f}, {1500, true, 2.1333333f}};
   for (const auto& c : cases) {
@@ -197,7 +200,7 @@ TEST_F(BackdropTest, ASpeckPastTheScreenWidthVanishesForOneFrameAndRestartsAtThe
 }
 
 TEST_F(BackdropTest, ColourSetChoiceGivesOnlyTheNineSetsAndAllOfThem) {
-  const std::set<std::array<float, 3>> sets = {{255, 100, 255}, {100, 0, 255}, {255, 0, 100},
+  const std::set<std::array<float, 3>> sets = {{255, 100, 255}, {100, 0, 255},  {255, 0, 100},
                                                {0, 125, 255},   {250, 55, 150}, {255, 0, 105},
                                                {128, 0, 55},    {250, 0, 0},    {0, 200, 100}};
   std::map<std::array<float, 3>, int> seen;

@@ -39,7 +39,8 @@ TEST(BackendChoice, HeadlessDrawsPicturesOnlyWhenAScreenshotOrTheCpuRendererIsAs
     auto* headless = dynamic_cast<HeadlessBackend*>(backend.get());
     ASSERT_NE(headless, nullptr);
     const bool recording = &backend->graphics() == &headless->headlessGraphics();
-    EXPECT_EQ(!recording, c.pictures) << c.args.back() << " with ZENTARA_RENDERER=" << (c.environment ? c.environment : "");
+    EXPECT_EQ(!recording, c.pictures) << c.args.back()
+                                      << " with ZENTARA_RENDERER=" << (c.environment ? c.environment : "");
   }
   unsetenv("ZENTARA_RENDERER");
 }

@@ -64,8 +64,8 @@ TEST(InputState, HitsAreCountedAndConsumed) {
 TEST(InputScriptFile, EventsArriveOnTheirFrames) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(script.parse("# comment\n0 mouse 10 20\n2 key 27\n3 type ab\n4 axis 0 2 -0.5\n4 button 1 6 1\n5 close\n",
-                           &error))
+  ASSERT_TRUE(
+      script.parse("# comment\n0 mouse 10 20\n2 key 27\n3 type ab\n4 axis 0 2 -0.5\n4 button 1 6 1\n5 close\n", &error))
       << error;
   Input in;
   script.apply(0, in);
@@ -79,7 +79,7 @@ TEST(InputScriptFile, EventsArriveOnTheirFrames) {
   script.apply(3, in);
   EXPECT_FALSE(in.keyDown(27));  // a "key" is up again the next frame
   EXPECT_EQ(in.getChar(), 'a');
-  EXPECT_EQ(in.getChar(), 0);    // one character per frame
+  EXPECT_EQ(in.getChar(), 0);  // one character per frame
   script.apply(4, in);
   EXPECT_EQ(in.getChar(), 'b');
   EXPECT_EQ(in.joystickCount(), 2);

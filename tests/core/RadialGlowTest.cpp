@@ -40,10 +40,10 @@ TEST(RadialGlow, ASoftRoundGlowIsFittedCloselyAndFadesToNothingAtItsEdge) {
     EXPECT_LT(fit->maxError, 12.0f) << size;
     RadialGlowProfile p;
     ASSERT_TRUE(drawableAsRadialGlow(im, &p)) << size;
-    EXPECT_NEAR(p.at(0), 1.0f, 0.08f);     // the filtered centre of the image
+    EXPECT_NEAR(p.at(0), 1.0f, 0.08f);  // the filtered centre of the image
     EXPECT_NEAR(p.at(0.25f), softGlow(0.5f, 0), 0.05f);
     EXPECT_EQ(p.at(1.0f), 0.0f);
-    EXPECT_EQ(p.at(2.0f), 0.0f);            // the corners of the quad stay dark
+    EXPECT_EQ(p.at(2.0f), 0.0f);  // the corners of the quad stay dark
     for (float s = 0; s < 1; s += 0.05f) EXPECT_GE(p.at(s), 0.0f) << s;
   }
 }
@@ -83,8 +83,10 @@ TEST(RadialGlow, ImagesThatAreNotGreyRoundGlowsKeepTheirTexture) {
       {"not square", paint(16, 8, softGlow)},
       {"too large", paint(128, 128, softGlow)},
       {"solid square", paint(16, 16, [](float, float) { return 0.8f; })},
-      {"thin cross", paint(16, 16, [](float dx, float dy) { return std::min(std::fabs(dx), std::fabs(dy)) < 0.15f ? 1.0f : 0.0f; })},
-      {"ring", paint(16, 16, [](float dx, float dy) { return std::fabs(std::hypot(dx, dy) - 0.7f) < 0.12f ? 1.0f : 0.0f; })},
+      {"thin cross",
+       paint(16, 16, [](float dx, float dy) { return std::min(std::fabs(dx), std::fabs(dy)) < 0.15f ? 1.0f : 0.0f; })},
+      {"ring",
+       paint(16, 16, [](float dx, float dy) { return std::fabs(std::hypot(dx, dy) - 0.7f) < 0.12f ? 1.0f : 0.0f; })},
       {"off centre", paint(16, 16, [](float dx, float dy) { return softGlow(dx - 0.4f, dy); })},
       {"empty", RgbaImage{}},
   };

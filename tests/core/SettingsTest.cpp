@@ -17,10 +17,13 @@ namespace zen {
 namespace {
 
 TEST(SettingsParse, IntegerLines) {
-  struct Case { const char* line; int value; };
+  struct Case {
+    const char* line;
+    int value;
+  };
   const Case cases[] = {
       {"12", 12}, {"  -3", -3}, {"+7", 7}, {"$10", 16}, {"%101", 5}, {"-$ff", -255}, {"12xy", 12},
-      {"xy", 0}, {"", 0}, {"-", 0}, {"$", 0}, {"%2", 0}, {"0 ", 0}, {"\t42\t", 42},
+      {"xy", 0},  {"", 0},      {"-", 0},  {"$", 0},    {"%2", 0},   {"0 ", 0},      {"\t42\t", 42},
   };
   for (const Case& c : cases) EXPECT_EQ(parseSettingInt(c.line), c.value) << '"' << c.line << '"';
 }
@@ -33,18 +36,24 @@ TEST(SettingsParse, HugeIntegersWrapAround) {
 }
 
 TEST(SettingsParse, RealLines) {
-  struct Case { const char* line; float value; };
+  struct Case {
+    const char* line;
+    float value;
+  };
   const Case cases[] = {
-      {"2", 2.0f}, {"2.00000000", 2.0f}, {" -1.5", -1.5f}, {"+.5", 0.5f}, {"3e2", 300.0f}, {"3e", 3.0f},
-      {"1.5abc", 1.5f}, {"abc", 0.0f}, {"", 0.0f}, {".", 0.0f}, {"-", 0.0f},
+      {"2", 2.0f},      {"2.00000000", 2.0f}, {" -1.5", -1.5f}, {"+.5", 0.5f}, {"3e2", 300.0f}, {"3e", 3.0f},
+      {"1.5abc", 1.5f}, {"abc", 0.0f},        {"", 0.0f},       {".", 0.0f},   {"-", 0.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(parseSettingReal(c.line), c.value) << '"' << c.line << '"';
 }
 
 TEST(SettingsFormat, RealsHaveNineSignificantDigits) {
-  struct Case { float value; const char* text; };
+  struct Case {
+    float value;
+    const char* text;
+  };
   const Case cases[] = {
-      {2.0f, "2.00000000"}, {0.0f, "0.00000000"}, {5.0f, "5.00000000"}, {10.0f, "10.0000000"},
+      {2.0f, "2.00000000"},  {0.0f, "0.00000000"},   {5.0f, "5.00000000"},         {10.0f, "10.0000000"},
       {0.5f, "0.500000000"}, {-1.0f, "-1.00000000"}, {123456789.0f, "123456792."}, {1e9f, "1.00000000E+09"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatSettingReal(c.value), c.text);
@@ -60,7 +69,11 @@ TEST(SettingsLines, LineEndsAndLimits) {
   // A carriage return alone does not end a line.
   EXPECT_EQ(readSettingLines("1\r2\r3", 2)[0], "123");
   // A NUL byte ends a line.
-  EXPECT_EQ(readSettingLines(std::string("7\0" "8", 3), 2)[1], "8");
+  EXPECT_EQ(readSettingLines(std::string("7\0"
+                                         "8",
+                                         3),
+                             2)[1],
+            "8");
 }
 
 TEST(SettingsFile, DefaultsTextAndRoundTrip) {

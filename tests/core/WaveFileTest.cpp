@@ -51,19 +51,38 @@ TEST(EmbeddedFiles, WaveFilesKeepTheirLineEnds) {
 
 // Spot checks against the wave table, one row per wave checked.
 TEST(WaveFile, BuiltInWavesReadAsTabled) {
-  struct Case { int wave; int waveData::*field; int value; };
+  struct Case {
+    int wave;
+    int waveData::*field;
+    int value;
+  };
   const Case ints[] = {
-      {1, &waveData::gruntCount, 10}, {1, &waveData::gruntImage, 1}, {1, &waveData::rescuableCount, 5},
-      {5, &waveData::shooterFireInterval, 70}, {5, &waveData::checkpoint, 1}, {9, &waveData::electrodeCount, 2},
-      {9, &waveData::orbitGruntCount, 10}, {13, &waveData::launcherInterval, 150}, {31, &waveData::rescuableCount, 100},
-      {40, &waveData::skimmerCount, 50}, {40, &waveData::tripleRingCount, 0}, {45, &waveData::circlerCount, 80},
-      {50, &waveData::checkpoint, 10}, {3, &waveData::checkpoint, 0}, {39, &waveData::laserCrawlerFireInterval, 50},
+      {1, &waveData::gruntCount, 10},
+      {1, &waveData::gruntImage, 1},
+      {1, &waveData::rescuableCount, 5},
+      {5, &waveData::shooterFireInterval, 70},
+      {5, &waveData::checkpoint, 1},
+      {9, &waveData::electrodeCount, 2},
+      {9, &waveData::orbitGruntCount, 10},
+      {13, &waveData::launcherInterval, 150},
+      {31, &waveData::rescuableCount, 100},
+      {40, &waveData::skimmerCount, 50},
+      {40, &waveData::tripleRingCount, 0},
+      {45, &waveData::circlerCount, 80},
+      {50, &waveData::checkpoint, 10},
+      {3, &waveData::checkpoint, 0},
+      {39, &waveData::laserCrawlerFireInterval, 50},
   };
   for (const Case& c : ints) EXPECT_EQ(builtInWave(c.wave).get()->*c.field, c.value) << "wave " << c.wave;
-  struct RealCase { int wave; float waveData::*field; float value; };
+  struct RealCase {
+    int wave;
+    float waveData::*field;
+    float value;
+  };
   const RealCase reals[] = {
-      {1, &waveData::gruntSpeed, 0.4f}, {45, &waveData::enemyBulletSpeed, 0.5f}, {40, &waveData::skimmerSpeed, 5.0f},
-      {44, &waveData::tripleRingSpeed, 0.5f}, {38, &waveData::spinnerSpinRate, 0.4f}, {50, &waveData::mineSpeed, 3.0f},
+      {1, &waveData::gruntSpeed, 0.4f},       {45, &waveData::enemyBulletSpeed, 0.5f},
+      {40, &waveData::skimmerSpeed, 5.0f},    {44, &waveData::tripleRingSpeed, 0.5f},
+      {38, &waveData::spinnerSpinRate, 0.4f}, {50, &waveData::mineSpeed, 3.0f},
   };
   for (const RealCase& c : reals) EXPECT_FLOAT_EQ(builtInWave(c.wave).get()->*c.field, c.value) << "wave " << c.wave;
 }

@@ -91,8 +91,8 @@ class CpuRenderer : public ::testing::Test {
   static std::string writeBmp(const std::string& name, const RgbaImage& im) {
     const std::string path = (dir_ / name).string();
     const auto bytes = encodeBmp(im);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -124,7 +124,8 @@ class CpuRenderer : public ::testing::Test {
       const uint8_t* p = &got.pixels[static_cast<size_t>(i) * 4];
       const uint32_t w = want.pixels[i];
       const int diffs[3] = {std::abs(p[0] - static_cast<int>(w >> 16 & 255)),
-                            std::abs(p[1] - static_cast<int>(w >> 8 & 255)), std::abs(p[2] - static_cast<int>(w & 255))};
+                            std::abs(p[1] - static_cast<int>(w >> 8 & 255)),
+                            std::abs(p[2] - static_cast<int>(w & 255))};
       if (std::max({diffs[0], diffs[1], diffs[2]}) > 1) ++d.beyondOne;
       for (int k : diffs) {
         d.max = std::max(d.max, k);

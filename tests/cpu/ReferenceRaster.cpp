@@ -57,7 +57,8 @@ void draw(Canvas& canvas, const Quad& q, const DrawState& state) {
       const double t = (-dx * sn + dy * cs - q.oy) / q.h;
       const size_t i = static_cast<size_t>(y) * canvas.width + x;
       const double margin = 0.02;  // pixels
-      const double edge = std::min({std::fabs(s * q.w), std::fabs((1 - s) * q.w), std::fabs(t * q.h), std::fabs((1 - t) * q.h)});
+      const double edge =
+          std::min({std::fabs(s * q.w), std::fabs((1 - s) * q.w), std::fabs(t * q.h), std::fabs((1 - t) * q.h)});
       const bool inside = s >= 0 && s < 1 && t >= 0 && t < 1;
       if (edge < margin && (inside || (s > -1 && s < 2 && t > -1 && t < 2))) canvas.unsure[i] = 1;
       if (!inside) continue;
@@ -69,7 +70,9 @@ void draw(Canvas& canvas, const Quad& q, const DrawState& state) {
           src = {tex.r * colour.r, tex.g * colour.g, tex.b * colour.b, tex.a * colour.a};
           break;
         }
-        case Shape::Rect: src = colour; break;
+        case Shape::Rect:
+          src = colour;
+          break;
         case Shape::Oval: {
           const double d = std::hypot(lx, ly);
           const double fw = (std::fabs(lx * 2 * sx + ly * 2 * tx) + std::fabs(lx * 2 * sy + ly * 2 * ty)) / d;
@@ -87,7 +90,8 @@ void draw(Canvas& canvas, const Quad& q, const DrawState& state) {
         }
       }
       const uint32_t dst = canvas.pixels[i];
-      const int d[3] = {static_cast<int>(dst >> 16 & 255), static_cast<int>(dst >> 8 & 255), static_cast<int>(dst & 255)};
+      const int d[3] = {static_cast<int>(dst >> 16 & 255), static_cast<int>(dst >> 8 & 255),
+                        static_cast<int>(dst & 255)};
       const int sc[3] = {to8(src.r), to8(src.g), to8(src.b)};
       const int sa = to8(src.a);
       uint32_t out = 0;

@@ -48,10 +48,8 @@ TEST(EnemyBoxes, ContactAndHitBoxesByKindAndImage) {
        centred(300, 300, 96 * s, 96 * s)},
       {"orbit grunt: both at the drawn point", kind::orbitGrunt, Img::Grunt5, centred(340, 320, 16 * s, 16 * s),
        centred(340, 320, 32 * s, 32 * s)},
-      {"circler", kind::circler, Img::Orbiter1, centred(340, 320, 16 * s, 16 * s),
-       centred(340, 320, 32 * s, 32 * s)},
-      {"skimmer", kind::skimmer, Img::Orbiter1, centred(340, 320, 16 * s, 16 * s),
-       centred(340, 320, 32 * s, 32 * s)},
+      {"circler", kind::circler, Img::Orbiter1, centred(340, 320, 16 * s, 16 * s), centred(340, 320, 32 * s, 32 * s)},
+      {"skimmer", kind::skimmer, Img::Orbiter1, centred(340, 320, 16 * s, 16 * s), centred(340, 320, 32 * s, 32 * s)},
       {"spreader: hit box 1.25 times", kind::spreader, Img::Spreader, centred(300, 300, 16 * s, 16 * s),
        centred(300, 300, 40 * s, 40 * s)},
       {"twin boss: contact at anchor, hit at drawn", kind::twinBoss, Img::Boss49, centred(300, 300, 64 * s, 64 * s),
@@ -117,7 +115,7 @@ TEST(EnemyRecoil, HomersAreThrownBackAndExemptKindsStay) {
   EXPECT_FLOAT_EQ(rock->x, 300 - 7 * 1.6f);
 
   const int exempt[] = {kind::crawler, kind::laserCrawler, kind::spreader, kind::circler,
-                        kind::skimmer, kind::spikyBall, kind::twinBoss, kind::bigBoss};
+                        kind::skimmer, kind::spikyBall,    kind::twinBoss, kind::bigBoss};
   for (int k : exempt) {
     auto e = arena.make(k, Img::Orbiter1, 300, 300);
     e->currentSpeed = 3;

@@ -23,8 +23,10 @@ TEST(EnemyDraw, FitScaleUsesTheSmallerFactorExceptForInvinciblesAndSpreaders) {
     float scale;
   };
   const Case cases[] = {
-      {kind::grunt, Img::Grunt2, 1.6f}, {kind::shooter, Img::Grunt3, 1.6f},
-      {kind::spreader, Img::Spreader, 2.5f}, {kind::asteroid, Img::Asteroid1, 1.6f},
+      {kind::grunt, Img::Grunt2, 1.6f},
+      {kind::shooter, Img::Grunt3, 1.6f},
+      {kind::spreader, Img::Spreader, 2.5f},
+      {kind::asteroid, Img::Asteroid1, 1.6f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));

@@ -48,14 +48,14 @@ TEST(EnemyMovement, CrawlersSlideAlongTheirEdgeTowardThePlayer) {
 TEST(EnemyMovement, CrawlerFacesItsStartBearingFirstAndFiresStraightDownFromTheTop) {
   Arena arena;
   auto e = enemy::Create(arena.ctx, {.x = 500,
-                                    .y = 15,
-                                    .bearing = pointBearing(500, 15, 512, 384),
-                                    .image = Img::Crawler1,
-                                    .kind = kind::crawler,
-                                    .fires = 1,
-                                    .speed = 1,
-                                    .speedY = 1,
-                                    .bulletSpeed = 2});
+                                     .y = 15,
+                                     .bearing = pointBearing(500, 15, 512, 384),
+                                     .image = Img::Crawler1,
+                                     .kind = kind::crawler,
+                                     .fires = 1,
+                                     .speed = 1,
+                                     .speedY = 1,
+                                     .bulletSpeed = 2});
   e->setWeapon(1, Img::BaddieBullet, Img::BaddieBullet);
   step(arena, *e, 500, 400, 0);
   EXPECT_FLOAT_EQ(e->facing, pointBearing(500, 15, 512, 384));
@@ -86,7 +86,9 @@ TEST(EnemyMovement, BouncersReflectAtTheEdgesAndSpin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Arena arena;
-    auto e = enemy::Create(arena.ctx, {.x = c.x, .y = c.y, .bearing = 30, .image = c.image, .kind = c.kind, .speed = c.vx, .speedY = c.vy});
+    auto e = enemy::Create(
+        arena.ctx,
+        {.x = c.x, .y = c.y, .bearing = 30, .image = c.image, .kind = c.kind, .speed = c.vx, .speedY = c.vy});
     step(arena, *e, 0, 0);
     EXPECT_NEAR(e->x, c.wantX, 1e-3);
     EXPECT_NEAR(e->y, c.wantY, 1e-3);

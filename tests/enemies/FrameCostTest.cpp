@@ -80,8 +80,9 @@ TEST(FrameCost, CrowdedWavesSimulateWellUnderAMillisecond) {
   };
   for (Named n : {Named{45, 3}, Named{40, 1}, Named{40, 3}}) {
     const Cost c = measureWave(n.wave, n.difficulty, 600);
-    std::printf("[ cost     ] wave %d difficulty %d: %zu enemies, median %.1f us, 99%% %.1f us, worst %.1f us per frame\n",
-                n.wave, n.difficulty, c.enemies, c.medianMicros, c.p99Micros, c.worstMicros);
+    std::printf(
+        "[ cost     ] wave %d difficulty %d: %zu enemies, median %.1f us, 99%% %.1f us, worst %.1f us per frame\n",
+        n.wave, n.difficulty, c.enemies, c.medianMicros, c.p99Micros, c.worstMicros);
     EXPECT_LT(c.medianMicros, kBudgetMicros) << "wave " << n.wave;
   }
 

@@ -29,8 +29,10 @@ std::vector<std::string> rawLines(int wave) {
   auto bytes = openEmbedded(waveName(wave));
   std::vector<std::string> lines(1);
   for (unsigned char c : bytes) {
-    if (c == '\n') lines.emplace_back();
-    else if (c != '\r') lines.back().push_back(static_cast<char>(c));
+    if (c == '\n')
+      lines.emplace_back();
+    else if (c != '\r')
+      lines.back().push_back(static_cast<char>(c));
   }
   return lines;
 }
@@ -45,13 +47,27 @@ struct GroupCount {
 };
 // Creation order of the groups, with the wave file line holding each count.
 const GroupCount kGroupOrder[] = {
-    {kind::grunt, 5, true},         {kind::invincible, 12, false},        {kind::orbitGrunt, 61, true},
-    {kind::hunter, 7, true},        {kind::shooter, 9, true},             {kind::crawler, 14, true},
-    {kind::spikyBall, 17, false},   {kind::gunner, 19, false},            {kind::fourWay, 22, false},
-    {kind::spinner, 25, false},     {kind::threeWay, 32, false},          {kind::spreader, 41, false},
-    {kind::electrode, 44, false},   {kind::laserCrawler, 63, true},       {kind::circler, 47, false},
-    {kind::shurikenGenerator, 35, true}, {kind::gruntGenerator, 38, false}, {kind::launcher, 29, false},
-    {kind::ringShooter, 50, false}, {kind::tripleRing, 53, true},         {kind::asteroid, 59, false},
+    {kind::grunt, 5, true},
+    {kind::invincible, 12, false},
+    {kind::orbitGrunt, 61, true},
+    {kind::hunter, 7, true},
+    {kind::shooter, 9, true},
+    {kind::crawler, 14, true},
+    {kind::spikyBall, 17, false},
+    {kind::gunner, 19, false},
+    {kind::fourWay, 22, false},
+    {kind::spinner, 25, false},
+    {kind::threeWay, 32, false},
+    {kind::spreader, 41, false},
+    {kind::electrode, 44, false},
+    {kind::laserCrawler, 63, true},
+    {kind::circler, 47, false},
+    {kind::shurikenGenerator, 35, true},
+    {kind::gruntGenerator, 38, false},
+    {kind::launcher, 29, false},
+    {kind::ringShooter, 50, false},
+    {kind::tripleRing, 53, true},
+    {kind::asteroid, 59, false},
     {kind::skimmer, 56, false},
 };
 

@@ -21,7 +21,10 @@ std::shared_ptr<waveData> waveWithLine31(const std::string& value) {
 
 // Line 31 is read as a real and truncated; values beyond int used to be undefined behaviour.
 TEST(HostileWaveFile, TruncatedRealLineSaturates) {
-  struct Case { const char* line; int expect; } cases[] = {
+  struct Case {
+    const char* line;
+    int expect;
+  } cases[] = {
       {"88881888888888", INT_MAX}, {"1e30", INT_MAX}, {"-1e30", INT_MIN}, {"2147483648", INT_MAX},
       {"-2147483648", INT_MIN},    {"88.9", 88},      {"-88.9", -88},     {"1e-30", 0},
   };
@@ -32,7 +35,9 @@ TEST(HostileWaveFile, TruncatedRealLineSaturates) {
 // and absurd widths are covered with the platform tests).
 std::vector<uint8_t> bmpHeader(int32_t width, int32_t height, uint16_t bpp, uint32_t dataOffset, size_t fileSize) {
   std::vector<uint8_t> b(fileSize, 0x7f);
-  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
   b[0] = 'B', b[1] = 'M';
   put32(10, dataOffset);
   put32(14, 40);
@@ -46,7 +51,10 @@ std::vector<uint8_t> bmpHeader(int32_t width, int32_t height, uint16_t bpp, uint
 }
 
 TEST(HostileImageFile, LyingHeadersAreRefused) {
-  struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
       {"height INT32_MIN", bmpHeader(2, INT32_MIN, 24, 54, 100)},
       {"data offset past the end", bmpHeader(2, 2, 24, 0xfffffff0u, 100)},
       {"rows run past the end", bmpHeader(64, 64, 32, 54, 200)},

@@ -9,6 +9,7 @@ namespace zen {
 namespace {
 
 TEST(KeyName, EveryCodeHasItsNameOrNone) {
+  // clang-format off
   std::map<int, std::string> expected = {
       {8, "Backspace"},       {9, "Tab"},              {12, "Clear"},          {13, "Return"},
       {19, "Pause"},          {20, "Caps Lock"},       {32, "Space"},          {33, "Page Up"},
@@ -23,6 +24,7 @@ TEST(KeyName, EveryCodeHasItsNameOrNone) {
       {226, "Backslash"},     {186, "Semi-colon"},     {222, "Quote"},         {188, "Comma"},
       {190, "Period"},        {191, "Slash"},
   };
+  // clang-format on
   for (int c = 0; c <= 9; ++c) expected[48 + c] = std::to_string(c);
   for (int c = 0; c < 26; ++c) expected[65 + c] = std::string(1, static_cast<char>('A' + c));
   for (int c = 0; c <= 9; ++c) expected[96 + c] = "Numpad " + std::to_string(c);

@@ -209,9 +209,19 @@ TEST(MenuTree, MouseButtonRolesCycleAndTheOldHolderKeepsItsLabel) {
 }
 
 TEST(MenuTree, JoystickThresholdModifierAndPortCycles) {
-  struct Case { float threshold; float nextThreshold; int modifier; int nextModifier; int port; int nextPort; };
-  const Case cases[] = {{0, 1, 1, 180, 0, 1}, {2, 3, 180, 255, 4, 5}, {5, 0, 255, 1, 5, 0},
-                        {4.5f, 0, 7, 7, 9, 0}, {-0.5f, 0.5f, 0, 0, -3, -2}};
+  struct Case {
+    float threshold;
+    float nextThreshold;
+    int modifier;
+    int nextModifier;
+    int port;
+    int nextPort;
+  };
+  const Case cases[] = {{0, 1, 1, 180, 0, 1},
+                        {2, 3, 180, 255, 4, 5},
+                        {5, 0, 255, 1, 5, 0},
+                        {4.5f, 0, 7, 7, 9, 0},
+                        {-0.5f, 0.5f, 0, 0, -3, -2}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(nextJoyThreshold(c.threshold), c.nextThreshold) << c.threshold;
     EXPECT_EQ(nextJoyModifier(c.modifier), c.nextModifier) << c.modifier;
@@ -300,7 +310,10 @@ TEST(MenuTree, GraphicsTogglesAndDisplayModeHooks) {
   size_t next = 1;
   MenuHooks hooks;
   hooks.displayModeLabel = [] { return std::string("1024*768"); };
-  hooks.nextDisplayMode = [&] { next = (next + 1) % modes.size(); return modes[next]; };
+  hooks.nextDisplayMode = [&] {
+    next = (next + 1) % modes.size();
+    return modes[next];
+  };
   hooks.applyDisplay = [&](int depth) { applied = depth; };
   Tree t(f, hooks);
   t.book.setCurrent(MenuId::Graphics);

@@ -59,11 +59,11 @@ TEST(PauseMenu, ExitToMenuWritesTheSettingsStopsTheMusicAndEndsTheGame) {
 
 TEST(PauseMenu, PagesLeadToEachOtherAndBackToGameWrites) {
   PauseFixture f;
-  std::string s = f.clickLine(MenuId::PauseMain, 3, 2);       // Controls
-  s += f.clickLine(MenuId::PauseControls, 5, 5);              // AutoFire
-  s += f.clickLine(MenuId::PauseControls, 6, 8);              // Back (writes)
-  s += f.clickLine(MenuId::PauseMain, 1, 11);                 // Music: label only
-  s += f.clickLine(MenuId::PauseMain, 5, 14);                 // Back To Game (writes)
+  std::string s = f.clickLine(MenuId::PauseMain, 3, 2);  // Controls
+  s += f.clickLine(MenuId::PauseControls, 5, 5);         // AutoFire
+  s += f.clickLine(MenuId::PauseControls, 6, 8);         // Back (writes)
+  s += f.clickLine(MenuId::PauseMain, 1, 11);            // Music: label only
+  s += f.clickLine(MenuId::PauseMain, 5, 14);            // Back To Game (writes)
   f.script(s);
   f.audio().play(0, f.ctx.sounds[static_cast<int>(Snd::Music)]);
   EXPECT_EQ(pauseMenu(f.ctx), 0);
@@ -107,7 +107,8 @@ TEST(PauseMenu, DrawsTheFrozenGamePictureUnderThePage) {
   EXPECT_FLOAT_EQ(frame[0].x - frame[0].w / 2, 0);
   EXPECT_FLOAT_EQ(frame[0].y - frame[0].h / 2, 0);
   EXPECT_EQ(f.gfx().imageWidth(frame[0].image), 0);  // freed on leaving
-  const bool titleShown = std::any_of(frame.begin(), frame.end(), [](const DrawRecord& r) { return r.text == "Zentara"; });
+  const bool titleShown =
+      std::any_of(frame.begin(), frame.end(), [](const DrawRecord& r) { return r.text == "Zentara"; });
   EXPECT_TRUE(titleShown);
 }
 
@@ -116,7 +117,12 @@ float px(float a) { return 512 + a * 1.6f; }
 float py(float b) { return 384 + b * 1.6f; }
 
 TEST(KeyScreen, ClickingABoxWaitsForAKeyAndTheLowestCodeWins) {
-  struct Case { float a, b; const char* script; int Settings::*setting; int expected; };
+  struct Case {
+    float a, b;
+    const char* script;
+    int Settings::*setting;
+    int expected;
+  };
   const Case cases[] = {
       {-12.5f, -100, "3 key 70\n", &Settings::keyUp, 70},
       {-37.5f, -75, "2 key 80\n2 key 72\n", &Settings::keyLeft, 72},
@@ -193,8 +199,10 @@ TEST(KeyScreen, LabelsEndBeforeTheirBoxes) {
       EXPECT_EQ(r->y, py(b));
       const float right = r->x + r->w * r->state.scaleX;
       EXPECT_LE(right, px(boxA - 5) + 0.01f) << text;
-      if (c.fits) EXPECT_EQ(r->x, px(a)) << text;
-      else EXPECT_FLOAT_EQ(right, px(boxA - 5)) << text;
+      if (c.fits)
+        EXPECT_EQ(r->x, px(a)) << text;
+      else
+        EXPECT_FLOAT_EQ(right, px(boxA - 5)) << text;
     }
   }
 }
@@ -258,8 +266,8 @@ TEST(JoystickScreen, HeldButtonsAreCapturedWhileThePointerRestsOnABox) {
 TEST(JoystickScreen, PreviewDotFollowsTheStickDividedByTheModifier) {
   MenuFixture f;
   f.input.setJoystickCount(1);
-  f.input.setJoyAxis(0, 0, 1.0f);    // joyX, movement horizontal
-  f.input.setJoyAxis(0, 3, -0.5f);   // joyR, aiming vertical
+  f.input.setJoyAxis(0, 0, 1.0f);   // joyX, movement horizontal
+  f.input.setJoyAxis(0, 3, -0.5f);  // joyR, aiming vertical
   joystickConfigScreen(f.ctx, 1);
   std::vector<DrawRecord> dots;
   for (const DrawRecord& r : f.gfx().currentFrame())

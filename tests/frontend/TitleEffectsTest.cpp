@@ -9,8 +9,17 @@ namespace {
 using TitleEffectsTest = GameFixture;
 
 TEST_F(TitleEffectsTest, TitleBulletFliesFromItsOriginAlongAnAngleFromTheXAxis) {
-  auto b = bullet::Create({.originX = 100, .originY = 200, .angle = 270, .speed = 10, .image = Img::Blob, .alpha = 0.5f,
-                           .r = 255, .g = 0, .b = 100, .sizeY = 0.1f, .distance = 3.5f});
+  auto b = bullet::Create({.originX = 100,
+                           .originY = 200,
+                           .angle = 270,
+                           .speed = 10,
+                           .image = Img::Blob,
+                           .alpha = 0.5f,
+                           .r = 255,
+                           .g = 0,
+                           .b = 100,
+                           .sizeY = 0.1f,
+                           .distance = 3.5f});
   b->update();
   EXPECT_NEAR(b->x, 100, 1e-4);
   EXPECT_NEAR(b->y, 200 - 13.5f, 1e-4);  // angle 270 is straight up
@@ -28,8 +37,14 @@ TEST_F(TitleEffectsTest, TitleBulletFliesFromItsOriginAlongAnAngleFromTheXAxis) 
 }
 
 TEST_F(TitleEffectsTest, ClusteredTitleBulletDrawsFourWhiteAndOnePinkImage) {
-  auto b = bullet::Create(
-      {.originX = 300, .originY = 50, .angle = 90, .speed = 12, .image = Img::Blob, .sizeY = 0.1f, .distance = 1.5f, .cluster = 1});
+  auto b = bullet::Create({.originX = 300,
+                           .originY = 50,
+                           .angle = 90,
+                           .speed = 12,
+                           .image = Img::Blob,
+                           .sizeY = 0.1f,
+                           .distance = 1.5f,
+                           .cluster = 1});
   b->update();
   b->draw(ctx);
   ASSERT_EQ(drawn().size(), 5u);
@@ -45,8 +60,18 @@ TEST_F(TitleEffectsTest, ClusteredTitleBulletDrawsFourWhiteAndOnePinkImage) {
 }
 
 TEST_F(TitleEffectsTest, Particle2DFallsUnderGravity) {
-  auto p = particle2D::Create({.x = 10, .y = 20, .vx = 1.5f, .vy = -10, .gravity = 0.1f, .alpha = 0.7f, .image = Img::Blob,
-                               .sizeX = 0.1f, .sizeY = 0.1f, .r = 200, .g = 0, .b = 100});
+  auto p = particle2D::Create({.x = 10,
+                               .y = 20,
+                               .vx = 1.5f,
+                               .vy = -10,
+                               .gravity = 0.1f,
+                               .alpha = 0.7f,
+                               .image = Img::Blob,
+                               .sizeX = 0.1f,
+                               .sizeY = 0.1f,
+                               .r = 200,
+                               .g = 0,
+                               .b = 100});
   p->update();
   EXPECT_FLOAT_EQ(p->vy, -9.9f);
   EXPECT_FLOAT_EQ(p->x, 11.5f);

@@ -72,9 +72,13 @@ TEST(TitleScores, FramesAndClicksGoOnWhileTheTableIsOnItsWayThenItAppears) {
   TitleScreen t(f.ctx);
 
   // The server holds its answer: 120 frames run, a click on "Scores" is answered.
-  EXPECT_EQ(f.framesUntil(t, [] { return false; }, 60), 60);
+  EXPECT_EQ(f.framesUntil(
+                t, [] { return false; }, 60),
+            60);
   f.clickItem(t.menus().menu(MenuId::Main), "Scores");
-  EXPECT_EQ(f.framesUntil(t, [] { return false; }, 60), 60);
+  EXPECT_EQ(f.framesUntil(
+                t, [] { return false; }, 60),
+            60);
   EXPECT_EQ(t.menus().current(), MenuId::Scores);
   EXPECT_EQ(f.pump.frameNumber(), 120);
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});  // as before anything arrived
@@ -94,7 +98,9 @@ TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt)
   });
   TitleScoresFixture f(server.port);
   auto t = std::make_unique<TitleScreen>(f.ctx);  // the game's own limits: up to 5 s for the fetch
-  EXPECT_EQ(f.framesUntil(*t, [] { return false; }, 100), 100);
+  EXPECT_EQ(f.framesUntil(
+                *t, [] { return false; }, 100),
+            100);
   EXPECT_TRUE(scoresBusy(t->scores()));
   // Closing the window unwinds past the title screen, which ends its requests.
   auto t0 = Clock::now();
@@ -105,7 +111,8 @@ TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt)
 TEST(TitleScores, AnUnreachableServerLeavesTheEmptyTable) {
   TitleScoresFixture f(testing::refusedPort());
   TitleScreen t(f.ctx);
-  f.framesUntil(t, [&] { return !scoresBusy(t.scores()); }, 2000);
+  f.framesUntil(
+      t, [&] { return !scoresBusy(t.scores()); }, 2000);
   EXPECT_FALSE(scoresBusy(t.scores()));
   t.frame();
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});

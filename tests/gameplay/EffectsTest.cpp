@@ -92,9 +92,13 @@ TEST_F(EffectsTest, ShrapnelBurstHoldsAtMostNinetyNineShards) {
 }
 
 TEST_F(EffectsTest, ShrapnelLifetimeDependsOnImageAndStartingLife) {
-  struct Case { Img image; float life; int updates; };
-  const Case cases[] = {{Img::Star, 2.0f, 150}, {Img::Shrap, 2.0f, 75}, {Img::Blueflat, 2.0f, 75},
-                        {Img::BigBoss, 1.5f, 50}};
+  struct Case {
+    Img image;
+    float life;
+    int updates;
+  };
+  const Case cases[] = {
+      {Img::Star, 2.0f, 150}, {Img::Shrap, 2.0f, 75}, {Img::Blueflat, 2.0f, 75}, {Img::BigBoss, 1.5f, 50}};
   for (const auto& c : cases) {
     auto s = shrapnelBlast::Create(ctx, 50, 50, 10, 255, 255, 255, c.image);
     s->life = c.life;

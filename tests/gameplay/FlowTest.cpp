@@ -259,7 +259,8 @@ class GameOverTest : public SessionFixture, public ::testing::WithParamInterface
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameOverTest,
                          ::testing::Values(GameOverCase{GameMode::Arcade, "ZTarcade7"},
-                                           GameOverCase{GameMode::Extend, "ZTextend7"}, GameOverCase{GameMode::None, ""}));
+                                           GameOverCase{GameMode::Extend, "ZTextend7"},
+                                           GameOverCase{GameMode::None, ""}));
 
 TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   const GameOverCase& c = GetParam();
@@ -367,7 +368,8 @@ class CountdownTest : public SessionFixture, public ::testing::WithParamInterfac
 INSTANTIATE_TEST_SUITE_P(Waves, CountdownTest,
                          ::testing::Values(CountdownCase{5, 250, {}}, CountdownCase{50, 250, {}},
                                            CountdownCase{11, 1000, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}},
-                                           CountdownCase{41, 1000, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}}));
+                                           CountdownCase{
+                                               41, 1000, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}}));
 
 TEST_P(CountdownTest, AClearedWaveEndsAfterItsCountdown) {
   const CountdownCase& c = GetParam();

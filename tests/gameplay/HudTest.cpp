@@ -18,18 +18,33 @@ class HudTest : public GameFixture, public ::testing::WithParamInterface<HudCase
 };
 
 // The small in-game font is 15 px: "A" is 9 px wide on the headless back end.
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, HudTest,
-    ::testing::Values(
-        HudCase{640, 480, 2, 400,
-                {{"Score: 1234", 10, 10}, {"Wave: 12", 302, 10}, {"Lives: 4", 594, 10},
-                 {"Multiplier: x2", 288.5f, 460}, {"Next Multi In: 400", 549, 460}},
-                "Multiplier Max!"},
-        HudCase{640, 480, 10, -7, {{"Multiplier: x10", 288.5f, 460}, {"Multiplier Max!", 567, 460}}, "Next Multi In: -7"},
-        HudCase{1024, 768, 2, 400,
-                {{"Score: 1234", 10, 10}, {"Wave: 12", 483.2f, 10}, {"Lives: 4", 956.4f, 10},
-                 {"Multiplier: x2", 461.6f, 736}, {"Next Multi In: 400", 884.4f, 736}},
-                "Multiplier Max!"}));
+INSTANTIATE_TEST_SUITE_P(Sizes, HudTest,
+                         ::testing::Values(HudCase{640,
+                                                   480,
+                                                   2,
+                                                   400,
+                                                   {{"Score: 1234", 10, 10},
+                                                    {"Wave: 12", 302, 10},
+                                                    {"Lives: 4", 594, 10},
+                                                    {"Multiplier: x2", 288.5f, 460},
+                                                    {"Next Multi In: 400", 549, 460}},
+                                                   "Multiplier Max!"},
+                                           HudCase{640,
+                                                   480,
+                                                   10,
+                                                   -7,
+                                                   {{"Multiplier: x10", 288.5f, 460}, {"Multiplier Max!", 567, 460}},
+                                                   "Next Multi In: -7"},
+                                           HudCase{1024,
+                                                   768,
+                                                   2,
+                                                   400,
+                                                   {{"Score: 1234", 10, 10},
+                                                    {"Wave: 12", 483.2f, 10},
+                                                    {"Lives: 4", 956.4f, 10},
+                                                    {"Multiplier: x2", 461.6f, 736},
+                                                    {"Next Multi In: 400", 884.4f, 736}},
+                                                   "Multiplier Max!"}));
 
 TEST_P(HudTest, TextsSitAtTheirPlaces) {
   const HudCase& c = GetParam();

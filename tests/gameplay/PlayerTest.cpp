@@ -23,11 +23,19 @@ TEST_F(PlayerTest, StartsAtTheScreenCentre) {
 TEST_F(PlayerTest, KeyboardReadingLetsDownAndRightWin) {
   scheme(1);
   const Settings& s = ctx.settings;
-  struct Case { std::vector<int> held; float mx, my; };
+  struct Case {
+    std::vector<int> held;
+    float mx, my;
+  };
   const Case cases[] = {
-      {{s.keyUp}, 0, -1},         {{kVkUp}, 0, -1},           {{s.keyUp, s.keyDown}, 0, 1},
-      {{kVkUp, kVkDown}, 0, 1},   {{s.keyLeft, kVkRight}, 1, 0}, {{kVkLeft}, -1, 0},
-      {{s.keyLeft, s.keyUp}, -1, -1}, {{}, 0, 0},
+      {{s.keyUp}, 0, -1},
+      {{kVkUp}, 0, -1},
+      {{s.keyUp, s.keyDown}, 0, 1},
+      {{kVkUp, kVkDown}, 0, 1},
+      {{s.keyLeft, kVkRight}, 1, 0},
+      {{kVkLeft}, -1, 0},
+      {{s.keyLeft, s.keyUp}, -1, -1},
+      {{}, 0, 0},
   };
   for (const auto& c : cases) {
     for (int vk : c.held) input.pressKey(vk);
@@ -41,10 +49,12 @@ TEST_F(PlayerTest, KeyboardReadingLetsDownAndRightWin) {
 
 TEST_F(PlayerTest, KeyboardInertia) {
   scheme(1);
-  struct Case { float v, push, next; };
+  struct Case {
+    float v, push, next;
+  };
   const Case cases[] = {
-      {0, 1, 1}, {1, 1, 1.7f}, {1.7f, 1, 2.4f}, {2.4f, 1, 3}, {3, 1, 3},  // held from rest
-      {2.9f, 0, 2.6f}, {0.2f, 0, 0}, {-0.2f, 0, 0}, {0, 0, 0}, {-3, -1, -3}, {0.5f, -1, -0.8f},
+      {0, 1, 1},       {1, 1, 1.7f}, {1.7f, 1, 2.4f}, {2.4f, 1, 3}, {3, 1, 3},  // held from rest
+      {2.9f, 0, 2.6f}, {0.2f, 0, 0}, {-0.2f, 0, 0},   {0, 0, 0},    {-3, -1, -3}, {0.5f, -1, -0.8f},
   };
   for (const auto& c : cases) {
     auto p = playerObject::Create(ctx);
@@ -132,15 +142,16 @@ TEST_F(PlayerTest, JoystickReadersUseTheNamedAxesOfTheChosenPort) {
 
 TEST_F(PlayerTest, FireBearingHasADeadZoneAndReadsUpAsZero) {
   input.setJoystickCount(1);
-  struct Case { float threshold, a, b, bearing; };
+  struct Case {
+    float threshold, a, b, bearing;
+  };
   const Case cases[] = {
-      {2, 0.19f, -0.19f, 0},  // inside the dead zone
-      {2, 0.2f, 0, 90},       // on its edge counts as pushed
-      {2, 0, 1, 180},         // down
-      {2, -1, 0, -90},        // left
-      {2, 0, -1, 0},          // straight up reads like an idle stick
-      {2, 1, 1, 135},
-      {0, 0, 0, 0},           // no dead zone: a centred stick still gives 0
+      {2, 0.19f, -0.19f, 0},                // inside the dead zone
+      {2, 0.2f, 0, 90},                     // on its edge counts as pushed
+      {2, 0, 1, 180},                       // down
+      {2, -1, 0, -90},                      // left
+      {2, 0, -1, 0},                        // straight up reads like an idle stick
+      {2, 1, 1, 135},        {0, 0, 0, 0},  // no dead zone: a centred stick still gives 0
       {0, 0.01f, 0, 90},
   };
   for (const auto& c : cases) {

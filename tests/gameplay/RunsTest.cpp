@@ -116,7 +116,9 @@ TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
 }
 
 TEST_F(RunsTest, WavesTwentyNineAndThirtyThreeGetTheirOwnFireRates) {
-  struct Case { int wave, kind, interval; };
+  struct Case {
+    int wave, kind, interval;
+  };
   const Case cases[] = {{33, 8, 40}, {33, 5, 30}, {29, 8, 50}};
   for (const auto& c : cases) {
     game->startWave(ctx, c.wave);
@@ -131,7 +133,8 @@ TEST_F(RunsTest, WavesTwentyNineAndThirtyThreeGetTheirOwnFireRates) {
 }
 
 TEST_F(RunsTest, GameStartAndGameOverAreTraced) {
-  const auto path = std::filesystem::temp_directory_path() / ("zentara_runs_trace_" + std::to_string(::getpid()) + ".jsonl");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("zentara_runs_trace_" + std::to_string(::getpid()) + ".jsonl");
   AutomationOptions options;
   options.tracePath = path.string();
   ASSERT_TRUE(pump.configure(options, nullptr));
@@ -143,8 +146,9 @@ TEST_F(RunsTest, GameStartAndGameOverAreTraced) {
   bool gameFields = false;
   while (std::getline(in, line)) {
     all += line + "\n";
-    gameFields |= line.find("\"screen\":\"game\"") != std::string::npos && line.find("\"wave\":8") != std::string::npos &&
-                  line.find("\"playerDead\":0") != std::string::npos && line.find("\"multiplier\":1") != std::string::npos;
+    gameFields |= line.find("\"screen\":\"game\"") != std::string::npos &&
+                  line.find("\"wave\":8") != std::string::npos && line.find("\"playerDead\":0") != std::string::npos &&
+                  line.find("\"multiplier\":1") != std::string::npos;
   }
   EXPECT_NE(all.find("gameStart"), std::string::npos);
   EXPECT_NE(all.find("gameOver"), std::string::npos);

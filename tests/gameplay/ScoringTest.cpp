@@ -8,8 +8,15 @@ namespace {
 
 TEST(ScoreValueTest, TableByKindAndZeroEverywhereElse) {
   const std::pair<std::vector<int>, int> rows[] = {
-      {{1, 21}, 30}, {{2}, 50}, {{3, 6, 11, 14, 15, 18, 20}, 250}, {{5, 9, 12, 13, 22}, 1000},
-      {{7, 17}, 150}, {{8}, 300}, {{10, 16, 19}, 200}, {{23, 30, 31}, 10}, {{24, 25}, 15},
+      {{1, 21}, 30},
+      {{2}, 50},
+      {{3, 6, 11, 14, 15, 18, 20}, 250},
+      {{5, 9, 12, 13, 22}, 1000},
+      {{7, 17}, 150},
+      {{8}, 300},
+      {{10, 16, 19}, 200},
+      {{23, 30, 31}, 10},
+      {{24, 25}, 15},
       {{0, 4, 26, 27, 28, 29, 32}, 0},
       // Products of kind and multiplier past the table, and nonsense indexes.
       {{33, 40, 50, 98, 310, 500, 1000, -1, -30, INT_MAX, INT_MIN}, 0},
@@ -30,18 +37,15 @@ class HitScoringTest : public SessionFixture, public ::testing::WithParamInterfa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitScoringTest,
-    ::testing::Values(
-        HitCase{1, 1, 1, 1, 30, "+30", true},
-        // kind 3 at x2: table index 6 (250), counted x2 (difficulty) into the frame, then x2 x2.
-        HitCase{3, 1, 2, 2, 250 * 2 * 2 * 2, "+1000", true},
-        // kind 2 at x4 reads index 8 (300) although a hunter is worth 50: the text shows 50 x 4.
-        HitCase{2, 1, 4, 1, 300 * 4, "+200", true},
-        // kind 5 at x10 reads index 50: nothing is scored, the text still shows 1000 x 10 x 3.
-        HitCase{5, 1, 10, 3, 0, "+30000", true},
-        HitCase{22, 1, 10, 1, 0, "+10000", true},
-        // surviving: multiplier x difficulty into the frame, then x multiplier x difficulty again
-        HitCase{1, 5, 2, 3, 2 * 3 * 2 * 3, "+6", false},
-        HitCase{4, 5, 2, 1, 0, "", false}));
+    ::testing::Values(HitCase{1, 1, 1, 1, 30, "+30", true},
+                      // kind 3 at x2: table index 6 (250), counted x2 (difficulty) into the frame, then x2 x2.
+                      HitCase{3, 1, 2, 2, 250 * 2 * 2 * 2, "+1000", true},
+                      // kind 2 at x4 reads index 8 (300) although a hunter is worth 50: the text shows 50 x 4.
+                      HitCase{2, 1, 4, 1, 300 * 4, "+200", true},
+                      // kind 5 at x10 reads index 50: nothing is scored, the text still shows 1000 x 10 x 3.
+                      HitCase{5, 1, 10, 3, 0, "+30000", true}, HitCase{22, 1, 10, 1, 0, "+10000", true},
+                      // surviving: multiplier x difficulty into the frame, then x multiplier x difficulty again
+                      HitCase{1, 5, 2, 3, 2 * 3 * 2 * 3, "+6", false}, HitCase{4, 5, 2, 1, 0, "", false}));
 
 TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   const HitCase& c = GetParam();
@@ -65,8 +69,10 @@ TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   for (const auto& t : madeTexts) {
     if (t.message.starts_with("+")) plus.push_back(t.message);
   }
-  if (c.text.empty()) EXPECT_TRUE(plus.empty());
-  else EXPECT_EQ(plus, std::vector<std::string>{c.text});
+  if (c.text.empty())
+    EXPECT_TRUE(plus.empty());
+  else
+    EXPECT_EQ(plus, std::vector<std::string>{c.text});
   int zaps = 0;
   for (Snd z : {Snd::Zap, Snd::Zap2, Snd::Zap3, Snd::Zappy}) zaps += playsOf(z);
   EXPECT_EQ(zaps, c.destroyed ? 1 : 0);
@@ -160,7 +166,9 @@ TEST_F(SessionScoringTest, MultiplierRisesAtOneHundredFourHundredAndSixHundredHi
 }
 
 TEST_F(SessionScoringTest, MultiplierRisesOneStageAFrameAtMost) {
-  struct Case { int before, next, after, nextAfter; };
+  struct Case {
+    int before, next, after, nextAfter;
+  };
   const Case cases[] = {{1, -500, 2, 400}, {2, 0, 4, 600}, {4, -3, 10, -1}, {10, -40, 10, -40}, {1, 1, 1, 1}};
   for (const auto& c : cases) {
     game->multiplier = c.before;
@@ -181,7 +189,8 @@ struct PickupCase {
 class PickupTest : public SessionFixture, public ::testing::WithParamInterface<PickupCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PickupTest,
-                         ::testing::Values(PickupCase{1, "+12000", Snd::Scoreup}, PickupCase{2, "Triple Shots!", Snd::Three},
+                         ::testing::Values(PickupCase{1, "+12000", Snd::Scoreup},
+                                           PickupCase{2, "Triple Shots!", Snd::Three},
                                            PickupCase{3, "1-UP!", Snd::OneUp},
                                            PickupCase{4, "Invincible", Snd::Invincible}));
 

@@ -86,7 +86,11 @@ class SessionFixture : public GameFixture {
   }
 
   // Floating texts as they were created: (frame, message, x, y).
-  struct MadeText { int frame; std::string message; float x, y; };
+  struct MadeText {
+    int frame;
+    std::string message;
+    float x, y;
+  };
   std::vector<MadeText> madeTexts;
   const MadeText* made(const std::string& message) const {
     for (const auto& t : madeTexts) {

@@ -58,7 +58,8 @@ std::string writeWav(const std::string& name, int format, int channels, int rate
   put32(f, static_cast<uint32_t>(data.size()));
   f.insert(f.end(), data.begin(), data.end());
   std::string path = (testDir() / name).string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
   return path;
 }
 

@@ -23,13 +23,13 @@ TEST(DecodeText, Utf8AndLatin1) {
   };
   const Case cases[] = {
       {"Ab 1", {'A', 'b', ' ', '1'}},
-      {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},     // UTF-8 é
-      {"\xE9t\xE9", {0xE9, 't', 0xE9}},              // the same word in Latin-1
-      {"\xE2\x82\xAC", {0x20AC}},                    // euro sign, three bytes
-      {"\xF0\x9F\x99\x82", {0x1F642}},               // four bytes
-      {"\xC3", {0xC3}},                              // cut short
-      {"\xC0\xAF", {0xC0, 0xAF}},                    // overlong slash is not UTF-8
-      {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},          // surrogate half
+      {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},  // UTF-8 é
+      {"\xE9t\xE9", {0xE9, 't', 0xE9}},          // the same word in Latin-1
+      {"\xE2\x82\xAC", {0x20AC}},                // euro sign, three bytes
+      {"\xF0\x9F\x99\x82", {0x1F642}},           // four bytes
+      {"\xC3", {0xC3}},                          // cut short
+      {"\xC0\xAF", {0xC0, 0xAF}},                // overlong slash is not UTF-8
+      {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},      // surrogate half
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(decodeText(c.text), c.expected) << c.text;

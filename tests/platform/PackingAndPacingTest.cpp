@@ -47,7 +47,7 @@ TEST(AtlasPacker, RefusesWhatDoesNotFit) {
 }
 
 TEST(FramePacer, SlotsAreOneSixtiethApart) {
-  FramePacer pacer(600000);  // 10,000 ticks per frame
+  FramePacer pacer(600000);          // 10,000 ticks per frame
   EXPECT_EQ(pacer.nextSlot(5), 5u);  // the first frame goes at once
   EXPECT_EQ(pacer.nextSlot(7000), 10005u);
   EXPECT_EQ(pacer.nextSlot(10100), 20005u);

@@ -39,7 +39,8 @@ std::string writeGlow(int size) {
     }
   std::string path = (std::filesystem::temp_directory_path() / "zentara_speed_glow.bmp").string();
   auto bytes = encodeBmp(im);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -91,9 +92,11 @@ TEST(DISABLED_RendererSpeed, Figures) {
         for (int i = 0; i < kSprites; ++i)
           g.drawImage(glow, static_cast<float>((i * 37) % 1024), static_cast<float>((i * 91) % 768));
       });
-      std::printf("sprites %s %dpx: %.2f ms/frame, %.0f sprites/s, process CPU %.2f us/sprite, submit %.3f us/sprite, draw calls %d\n",
-                  path, static_cast<int>(32 * scale), f.frameMs, kSprites * 1000.0 / f.frameMs,
-                  f.cpuMsPerFrame * 1000.0 / kSprites, f.submitUsPerSprite, g.lastFrameStats().drawCalls);
+      std::printf(
+          "sprites %s %dpx: %.2f ms/frame, %.0f sprites/s, process CPU %.2f us/sprite, submit %.3f us/sprite, draw "
+          "calls %d\n",
+          path, static_cast<int>(32 * scale), f.frameMs, kSprites * 1000.0 / f.frameMs,
+          f.cpuMsPerFrame * 1000.0 / kSprites, f.submitUsPerSprite, g.lastFrameStats().drawCalls);
     }
   }
   g.setInstancedQuads(true);

@@ -71,8 +71,8 @@ class Renderer : public ::testing::Test {
   static std::string writeBmp(const std::string& name, const RgbaImage& im) {
     std::string path = (dir_ / name).string();
     auto bytes = encodeBmp(im);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   static RgbaImage canvas() {
@@ -292,8 +292,10 @@ TEST_F(Renderer, AddedGlowsComputedInTheShaderLookLikeTheirTexture) {
     gfx().drawImage(glow, 160, 120);
     gfx().present();
     RgbaImage im = canvas();
-    if (!shader) textured = im;
-    else EXPECT_EQ(im.pixels, textured.pixels);
+    if (!shader)
+      textured = im;
+    else
+      EXPECT_EQ(im.pixels, textured.pixels);
   }
 }
 
@@ -367,7 +369,8 @@ TEST_F(Renderer, TextIsMeasuredAndDrawnInTheCurrentFont) {
   int minX = 9999, maxX = -1, minY = 9999, maxY = -1;
   for (int y = 0; y < im.height; ++y)
     for (int x = 0; x < im.width; ++x)
-      if (lit(at(im, x, y))) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      if (lit(at(im, x, y)))
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
   ASSERT_GE(maxX, 0) << "nothing drawn";
   EXPECT_GE(minX, 20 - 2);
   EXPECT_LE(maxX, 20 + 2 * a + 2);

@@ -3,7 +3,7 @@
 
 #include "scores/NameEntry.h"
 #include "scores/ScoreTable.h"
-#include "server/server_harness.hpp"
+#include "server/ServerHarness.h"
 
 namespace zen {
 namespace {

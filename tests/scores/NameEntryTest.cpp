@@ -90,10 +90,11 @@ TEST_F(NameEntryTest, TypedNameIsSubmittedAfterTheArcadeFetch) {
   auto request = run("2 type A\n5 type c\n8 type e\n11 type &\n14 type =\n17 key 13\n", "ZTextend7", -7);
   EXPECT_EQ(request,
             "GET /members/orvane/ZTextend7.php?password=pw%261&name=Ace%26%3D&score=-7 HTTP/1.0\r\n"
-            "Host: " + scores.config.scoreServerHost + "\r\n\r\n");
+            "Host: " +
+                scores.config.scoreServerHost + "\r\n\r\n");
   std::lock_guard lock(m);
-  EXPECT_EQ(requests[0], "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: " + scores.config.scoreServerHost +
-                             "\r\n\r\n");
+  EXPECT_EQ(requests[0],
+            "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: " + scores.config.scoreServerHost + "\r\n\r\n");
 }
 
 TEST_F(NameEntryTest, TenCharactersThenBackspaceMakesRoom) {
@@ -118,8 +119,8 @@ TEST_F(NameEntryTest, TypedControlBytesNeverEnterTheName) {
 }
 
 TEST_F(NameEntryTest, TraceNamesTheScreenAndTheNameSoFar) {
-  tracePath = (std::filesystem::temp_directory_path() / ("zentara-nameentry-trace-" + std::to_string(::getpid())))
-                  .string();
+  tracePath =
+      (std::filesystem::temp_directory_path() / ("zentara-nameentry-trace-" + std::to_string(::getpid()))).string();
   ctx.trace().sticky().set("screen", "game");  // as the game over before it leaves it
   run("2 type Z\n5 key 13\n");
   pump.finish();

@@ -25,17 +25,17 @@ TEST(ScoreQueueText, AnyNameComesBackByteForByte) {
 
 TEST(ScoreQueueText, AnythingElseIsNotAQueue) {
   const std::string notQueues[] = {
-      "ZTarcade7 12\n",                // no name field
-      "ZTnothing 12 x\n",              // unknown table
-      "ZTarcade7 12x x\n",             // score with junk
-      "ZTarcade7 2147483648 x\n",      // beyond int32
-      "ZTarcade7  x\n",                // empty score
-      "ZTarcade7 1 a%2\n",             // cut escape
-      "ZTarcade7 1 a%zz\n",            // bad escape
-      "ZTarcade7 1 a%2f\n",            // lower case is never written
-      "ZTarcade7 1 a b\n",             // unescaped space
-      "ZTarcade7 1 ABCDEFGHIJK\n",     // longer than a name can be
-      "ZTarcade7 1 x\r\n",             // a carriage return
+      "ZTarcade7 12\n",             // no name field
+      "ZTnothing 12 x\n",           // unknown table
+      "ZTarcade7 12x x\n",          // score with junk
+      "ZTarcade7 2147483648 x\n",   // beyond int32
+      "ZTarcade7  x\n",             // empty score
+      "ZTarcade7 1 a%2\n",          // cut escape
+      "ZTarcade7 1 a%zz\n",         // bad escape
+      "ZTarcade7 1 a%2f\n",         // lower case is never written
+      "ZTarcade7 1 a b\n",          // unescaped space
+      "ZTarcade7 1 ABCDEFGHIJK\n",  // longer than a name can be
+      "ZTarcade7 1 x\r\n",          // a carriage return
       std::string("\0\1\2garbage", 10),
   };
   for (const auto& text : notQueues) EXPECT_FALSE(parseScoreQueue(text)) << text;

@@ -12,6 +12,8 @@ TEST(Tokenizer, SplitsIntoOneMorePieceThanSeparators) {
     std::string source, separator;
     Pieces want;
   };
+  // One case a line.
+  // clang-format off
   const Case cases[] = {
       {"a<br>b<br>", "<br>", {"a", "b", ""}},
       {"", "<br>", {""}},
@@ -22,6 +24,7 @@ TEST(Tokenizer, SplitsIntoOneMorePieceThanSeparators) {
       {"a,b,,c", ",", {"a", "b", "", "c"}},
       {"aaa", "aa", {"", "a"}},  // the scan goes on after a separator, not inside it
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto t = Tokenizer::Create(c.source);
     t->tokenize(c.separator);

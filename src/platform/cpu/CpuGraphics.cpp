@@ -86,7 +86,8 @@ std::unique_ptr<CpuGraphics::Image> CpuGraphics::makeImage(int width, int height
   im->width = width;
   im->height = height;
   im->live = true;
-  im->blocks = makeTexelBlocks(texels.data(), width, height, transparentEdge ? ImageEdge::Transparent : ImageEdge::Repeat);
+  im->blocks =
+      makeTexelBlocks(texels.data(), width, height, transparentEdge ? ImageEdge::Transparent : ImageEdge::Repeat);
   im->view = {im->blocks.data(), width, height};
   return im;
 }
@@ -94,7 +95,8 @@ std::unique_ptr<CpuGraphics::Image> CpuGraphics::makeImage(int width, int height
 ImageHandle CpuGraphics::loadImage(const std::string& path) {
   auto img = loadBmpFile(path);
   if (!img || img->width <= 0 || img->height <= 0) return kNoImage;
-  auto im = makeImage(img->width, img->height, premultipliedTexels(*img), packedWithClearBorder(img->width, img->height));
+  auto im =
+      makeImage(img->width, img->height, premultipliedTexels(*img), packedWithClearBorder(img->width, img->height));
   im->glow = drawableAsRadialGlow(*img, &im->profile);
   images_.push_back(std::move(im));
   return static_cast<ImageHandle>(images_.size() - 1);
@@ -190,7 +192,8 @@ void CpuGraphics::fillRect(float x, float y, float w, float h) {
   if (!visibleAlpha(&a)) return;
   rotationOf(state_.rotation, &cs, &sn);
   RasterCommand c;
-  if (record(RasterKind::Solid, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c)) commands_.push_back(c);
+  if (record(RasterKind::Solid, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c))
+    commands_.push_back(c);
 }
 
 void CpuGraphics::fillOval(float x, float y, float w, float h) {
@@ -198,7 +201,8 @@ void CpuGraphics::fillOval(float x, float y, float w, float h) {
   if (!visibleAlpha(&a)) return;
   rotationOf(state_.rotation, &cs, &sn);
   RasterCommand c;
-  if (record(RasterKind::Oval, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c)) commands_.push_back(c);
+  if (record(RasterKind::Oval, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c))
+    commands_.push_back(c);
 }
 
 // --- text ---

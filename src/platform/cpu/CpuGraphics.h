@@ -90,7 +90,8 @@ class CpuGraphics : public Graphics {
     float px, py, ox, oy, w, h, cs, sn;
   };
 
-  static std::unique_ptr<Image> makeImage(int width, int height, const std::vector<uint32_t>& texels, bool transparentEdge);
+  static std::unique_ptr<Image> makeImage(int width, int height, const std::vector<uint32_t>& texels,
+                                          bool transparentEdge);
   const Image* liveImage(ImageHandle image) const;
   static bool makeGlyphImage(const GlyphBitmap& bm, std::unique_ptr<Image>* image);
   // The draw state's alpha, or false when the state would leave nothing on the canvas.

@@ -45,7 +45,7 @@ struct CanvasBand {
   uint32_t* pixels = nullptr;  // the canvas's first row
   int stride = 0;              // pixels between rows
   int width = 0;
-  int top = 0, bottom = 0;     // rows [top, bottom)
+  int top = 0, bottom = 0;  // rows [top, bottom)
 };
 
 // One build of the kernels for one instruction set.

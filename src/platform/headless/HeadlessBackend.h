@@ -14,7 +14,10 @@ class MemoryCanvasTarget;
 // Records what each channel was asked to do, so tests can check sounds.
 class HeadlessAudio : public Audio {
  public:
-  struct Play { int channel; SoundHandle sound; };
+  struct Play {
+    int channel;
+    SoundHandle sound;
+  };
   SoundHandle loadSound(const std::string& path, bool loop) override;
   void play(int channel, SoundHandle sound) override;
   void stop(int channel) override;
@@ -24,7 +27,11 @@ class HeadlessAudio : public Audio {
   void setRate(int channel, float rate) override;
   bool isPlaying(int channel) const override;
 
-  struct Channel { SoundHandle sound = kNoSound; bool playing = false, paused = false; float volume = 1, rate = 1; };
+  struct Channel {
+    SoundHandle sound = kNoSound;
+    bool playing = false, paused = false;
+    float volume = 1, rate = 1;
+  };
   const Channel& channel(int c) const { return channels_.at(c); }
   const std::vector<Play>& plays() const { return plays_; }
   const std::string& soundPath(SoundHandle s) const;
@@ -51,7 +58,10 @@ class HeadlessBackend : public Backend {
   void pollEvents(Input&) override {}
   uint64_t millis() override { return static_cast<uint64_t>(clockMs_); }
   void waitFrameSlot() override { clockMs_ += 1000.0 / 60.0; }
-  bool openURL(const std::string& url) override { openedUrls.push_back(url); return true; }
+  bool openURL(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
   bool headless() const override { return true; }
 
   // The recording (unused while drawing pictures).

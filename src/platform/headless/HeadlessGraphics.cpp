@@ -87,9 +87,7 @@ int HeadlessGraphics::textWidth(std::string_view text) const {
   return static_cast<int>(std::lround(text.size() * fontSizes_[font_] * 0.6));
 }
 
-int HeadlessGraphics::textHeight(std::string_view) const {
-  return font_ < 0 ? 0 : fontSizes_[font_];
-}
+int HeadlessGraphics::textHeight(std::string_view) const { return font_ < 0 ? 0 : fontSizes_[font_]; }
 
 void HeadlessGraphics::present() {
   ++presents_;

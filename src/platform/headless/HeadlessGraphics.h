@@ -91,7 +91,11 @@ class HeadlessGraphics : public Graphics {
   int presentCount() const { return presents_; }
 
  private:
-  struct ImageInfo { int width = 0, height = 0; std::string name; bool live = true; };
+  struct ImageInfo {
+    int width = 0, height = 0;
+    std::string name;
+    bool live = true;
+  };
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -104,7 +108,8 @@ class HeadlessGraphics : public Graphics {
   int width_ = 0, height_ = 0;
   bool open_ = false;
   std::string title_;
-  std::vector<DisplayModeInfo> modes_ = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
+  std::vector<DisplayModeInfo> modes_ = {
+      {640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
   std::vector<DrawRecord> current_, last_;
   double currentCovered_ = 0;  // summed as each draw is recorded, in drawing order
   std::vector<std::vector<DrawRecord>> history_;
@@ -128,8 +133,8 @@ inline void HeadlessGraphics::drawImage(ImageHandle image, float x, float y) {
 // Every field is written once in place, not built aside and copied in (read back wider than it
 // was written, that copy stalls); the covered area is summed here so a present has no pass over
 // the frame.
-inline void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y,
-                                     float w, float h) {
+inline void HeadlessGraphics::record(DrawRecord::Kind kind, ImageHandle image, DrawText text, float x, float y, float w,
+                                     float h) {
   DrawRecord& r = current_.emplace_back();
   r.kind = kind;
   r.image = image;

@@ -171,8 +171,7 @@ std::optional<Endpoint> parseEndpoint(std::string_view text) {
   }
   if (e.host.empty()) return std::nullopt;
   for (char c : e.host)
-    if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '@' || c == '?' || c == '#')
-      return std::nullopt;
+    if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '@' || c == '?' || c == '#') return std::nullopt;
   if (!portText.empty()) {
     if (portText.size() > 5) return std::nullopt;
     unsigned port = 0;
@@ -289,10 +288,17 @@ bool TcpStream::fill() {
 
 bool TcpStream::waitReady(short events) {
   switch (waitFor(fd_, events, deadline_, cancel_)) {
-    case Wait::Ready: return true;
-    case Wait::TimedOut: state_ = State::TimedOut; break;
-    case Wait::Cancelled: state_ = State::Cancelled; break;
-    case Wait::Failed: state_ = State::Failed; break;
+    case Wait::Ready:
+      return true;
+    case Wait::TimedOut:
+      state_ = State::TimedOut;
+      break;
+    case Wait::Cancelled:
+      state_ = State::Cancelled;
+      break;
+    case Wait::Failed:
+      state_ = State::Failed;
+      break;
   }
   return false;
 }

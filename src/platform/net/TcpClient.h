@@ -17,7 +17,7 @@ struct Limits {
   std::chrono::milliseconds connectTimeout{2000};  // lookup and connect
   std::chrono::milliseconds totalTimeout{5000};    // connect, send and the whole reply
   std::size_t maxReplyBytes = 1 << 20;
-  const Cancellation* cancel = nullptr;            // when set, ends every wait early once cancelled
+  const Cancellation* cancel = nullptr;  // when set, ends every wait early once cancelled
 };
 
 // "host", "host:port", "[v6]:port" or "[v6]". Port defaults to 80.

@@ -8,8 +8,8 @@
 namespace zen {
 
 std::unique_ptr<GameWindow> GameWindow::create(Uint32 extraFlags) {
-  SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                   SDL_WINDOW_HIDDEN | extraFlags);
+  SDL_Window* w =
+      SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN | extraFlags);
   if (!w) return nullptr;
   SDL_ShowCursor(SDL_DISABLE);
   return std::unique_ptr<GameWindow>(new GameWindow(w));
@@ -87,7 +87,8 @@ bool GameWindow::displayAt60Hz() const {
 
 SDL_Rect GameWindow::fitCanvas(int outerW, int outerH) const {
   if (outerW == canvasWidth_ && outerH == canvasHeight_) return {0, 0, canvasWidth_, canvasHeight_};
-  const double scale = std::min(static_cast<double>(outerW) / canvasWidth_, static_cast<double>(outerH) / canvasHeight_);
+  const double scale =
+      std::min(static_cast<double>(outerW) / canvasWidth_, static_cast<double>(outerH) / canvasHeight_);
   SDL_Rect r;
   r.w = std::max(1, static_cast<int>(std::lround(canvasWidth_ * scale)));
   r.h = std::max(1, static_cast<int>(std::lround(canvasHeight_ * scale)));
@@ -105,8 +106,10 @@ void GameWindow::windowToCanvas(int wx, int wy, int* cx, int* cy) const {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   const SDL_Rect r = fitCanvas(ww > 0 ? ww : canvasWidth_, wh > 0 ? wh : canvasHeight_);
-  *cx = std::clamp(static_cast<int>(std::floor((wx - r.x) * static_cast<double>(canvasWidth_) / r.w)), 0, canvasWidth_ - 1);
-  *cy = std::clamp(static_cast<int>(std::floor((wy - r.y) * static_cast<double>(canvasHeight_) / r.h)), 0, canvasHeight_ - 1);
+  *cx = std::clamp(static_cast<int>(std::floor((wx - r.x) * static_cast<double>(canvasWidth_) / r.w)), 0,
+                   canvasWidth_ - 1);
+  *cy = std::clamp(static_cast<int>(std::floor((wy - r.y) * static_cast<double>(canvasHeight_) / r.h)), 0,
+                   canvasHeight_ - 1);
 }
 
 }  // namespace zen

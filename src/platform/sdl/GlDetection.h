@@ -11,11 +11,11 @@ namespace zen {
 
 // What the environment, the X server and /dev say, each cheap to learn.
 struct GlClues {
-  bool forcedSoftware = false;  // Mesa told to rasterise in software (LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER)
-  bool x11 = false;             // an X display answered
+  bool forcedSoftware = false;   // Mesa told to rasterise in software (LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER)
+  bool x11 = false;              // an X display answered
   bool directRendering = false;  // the X server offers DRI3 or DRI2
-  bool nvidiaGlx = false;       // the X server's GLX is NVIDIA's
-  bool gpuDevice = false;       // a render node (/dev/dri/renderD*) or an NVIDIA device exists
+  bool nvidiaGlx = false;        // the X server's GLX is NVIDIA's
+  bool gpuDevice = false;        // a render node (/dev/dri/renderD*) or an NVIDIA device exists
 };
 
 enum class GlVerdict { Software, Hardware, Unknown };

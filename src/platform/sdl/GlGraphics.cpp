@@ -401,8 +401,8 @@ void GlGraphics::submit(Shader shader, GLuint texture, const Quad& q, float draw
   // Every quad goes to the full-resolution canvas; this is the one place that would send large
   // faint ones to a reduced-resolution layer instead.
   const int blend = state_.blend == kBlendAdditive ? kBlendAdditive : kBlendAlpha;
-  if (!quads_.empty() && (shader != batchShader_ || texture != batchTexture_ || blend != batchBlend_ ||
-                          quads_.size() >= kMaxBatch))
+  if (!quads_.empty() &&
+      (shader != batchShader_ || texture != batchTexture_ || blend != batchBlend_ || quads_.size() >= kMaxBatch))
     flush();
   batchShader_ = shader;
   batchTexture_ = texture;

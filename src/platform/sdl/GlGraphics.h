@@ -75,12 +75,21 @@ class GlGraphics : public Graphics {
   // Raw canvas pixels, RGBA top row first (tests and screenshots).
   bool readCanvas(RgbaImage* out);
   // Submission path: instanced quads (default) or four expanded vertices per quad.
-  void setInstancedQuads(bool instanced) { flush(); instanced_ = instanced; }
+  void setInstancedQuads(bool instanced) {
+    flush();
+    instanced_ = instanced;
+  }
   // Soft round glows computed in the shader (default) or fetched from their texture like any
   // image (for comparing the two).
-  void setShaderGlows(bool enabled) { flush(); shaderGlows_ = enabled; }
+  void setShaderGlows(bool enabled) {
+    flush();
+    shaderGlows_ = enabled;
+  }
   // Computed glows drawn only as far out as they can change a pixel (default), or whole.
-  void setGlowFringeCut(bool enabled) { flush(); glowFringeCut_ = enabled; }
+  void setGlowFringeCut(bool enabled) {
+    flush();
+    glowFringeCut_ = enabled;
+  }
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 

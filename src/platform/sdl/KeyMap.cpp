@@ -9,6 +9,7 @@ namespace {
 
 // Keys are mapped by position (scancode), so the controls stay where a US keyboard has them
 // whatever the layout.
+// clang-format off
 constexpr KeyMapping kTable[] = {
     {SDL_SCANCODE_A, 65}, {SDL_SCANCODE_B, 66}, {SDL_SCANCODE_C, 67}, {SDL_SCANCODE_D, 68},
     {SDL_SCANCODE_E, 69}, {SDL_SCANCODE_F, 70}, {SDL_SCANCODE_G, 71}, {SDL_SCANCODE_H, 72},
@@ -50,6 +51,7 @@ constexpr KeyMapping kTable[] = {
     // Both backslash keys carry the code the key-name list calls "Backslash".
     {SDL_SCANCODE_BACKSLASH, 226}, {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
+// clang-format on
 
 constexpr std::array<int, SDL_NUM_SCANCODES> buildLookup() {
   std::array<int, SDL_NUM_SCANCODES> out{};
@@ -69,10 +71,17 @@ int virtualKeyForScancode(int scancode) {
 
 int genericVirtualKey(int vk) {
   switch (vk) {
-    case 160: case 161: return 16;
-    case 162: case 163: return 17;
-    case 164: case 165: return 18;
-    default: return 0;
+    case 160:
+    case 161:
+      return 16;
+    case 162:
+    case 163:
+      return 17;
+    case 164:
+    case 165:
+      return 18;
+    default:
+      return 0;
   }
 }
 
@@ -84,26 +93,46 @@ namespace zen {
 
 int padButtonIndex(int b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return 10;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 11;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 12;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 13;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 14;
-    case SDL_CONTROLLER_BUTTON_MISC1: return 15;
-    case SDL_CONTROLLER_BUTTON_PADDLE1: return 16;
-    case SDL_CONTROLLER_BUTTON_PADDLE2: return 17;
-    case SDL_CONTROLLER_BUTTON_PADDLE3: return 18;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+      return 0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return 2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return 5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return 6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return 9;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return 10;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return 11;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return 12;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return 13;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return 14;
+    case SDL_CONTROLLER_BUTTON_MISC1:
+      return 15;
+    case SDL_CONTROLLER_BUTTON_PADDLE1:
+      return 16;
+    case SDL_CONTROLLER_BUTTON_PADDLE2:
+      return 17;
+    case SDL_CONTROLLER_BUTTON_PADDLE3:
+      return 18;
+    default:
+      return -1;
   }
 }
 

@@ -311,8 +311,7 @@ void OpenAlAudio::resume(int channel) {
   ALint state = 0, queued = 0;
   alGetSourcei(sources_[channel], AL_SOURCE_STATE, &state);
   alGetSourcei(sources_[channel], AL_BUFFERS_QUEUED, &queued);
-  if (state == AL_PAUSED || (st.ogg && st.paused && state == AL_STOPPED && queued > 0))
-    alSourcePlay(sources_[channel]);
+  if (state == AL_PAUSED || (st.ogg && st.paused && state == AL_STOPPED && queued > 0)) alSourcePlay(sources_[channel]);
   st.paused = false;
 }
 

@@ -24,7 +24,7 @@
 namespace zen {
 
 struct PcmSound {
-  int channels = 0;      // 1 or 2
+  int channels = 0;  // 1 or 2
   int sampleRate = 0;
   int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, native order)
   std::vector<uint8_t> data;

@@ -78,8 +78,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<WindowRenderer> renderer_;
   std::unique_ptr<OpenAlAudio> audio_;
   std::vector<Pad> pads_;
-  int reportedPads_ = 0;       // ports the input state was last told about
-  bool padsChanged_ = false;   // pads opened at start, not yet reported
+  int reportedPads_ = 0;      // ports the input state was last told about
+  bool padsChanged_ = false;  // pads opened at start, not yet reported
   FramePacer pacer_;
 };
 
@@ -199,10 +199,10 @@ void SdlBackend::handle(const SDL_Event& e, Input& input) {
       renderer_->windowToCanvas(e.button.x, e.button.y, &x, &y);
       input.moveMouse(x, y);
       // Button 1 is the left button, 2 the right, 3 the middle.
-      int b = e.button.button == SDL_BUTTON_LEFT    ? 1
-              : e.button.button == SDL_BUTTON_RIGHT ? 2
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 1
+              : e.button.button == SDL_BUTTON_RIGHT  ? 2
               : e.button.button == SDL_BUTTON_MIDDLE ? 3
-                                                      : 0;
+                                                     : 0;
       if (!b) break;
       if (e.type == SDL_MOUSEBUTTONDOWN)
         input.pressMouse(b);
@@ -236,8 +236,7 @@ void SdlBackend::handle(const SDL_Event& e, Input& input) {
     case SDL_JOYBUTTONUP: {
       int port = portOf(e.jbutton.which);
       // A game controller reports its buttons through the controller events above.
-      if (port >= 0 && !pads_[port].controller)
-        input.setJoyButton(port, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      if (port >= 0 && !pads_[port].controller) input.setJoyButton(port, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
       break;
     }
     default:

@@ -72,8 +72,8 @@ void SdlCanvasTarget::show() {
 void SdlCanvasTarget::showScaled() {
   SDL_Surface* dst = SDL_GetWindowSurface(window_->sdl());
   if (!dst) return;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(canvas_, width_, height_, 32, stride_ * 4,
-                                                        SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(canvas_, width_, height_, 32, stride_ * 4, SDL_PIXELFORMAT_RGB888);
   if (!src) return;
   const SDL_Rect fit = window_->fitCanvas(dst->w, dst->h);
   // The bars around the letterboxed canvas.

@@ -25,8 +25,8 @@ void report(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());
   double sum = 0;
   for (double x : v) sum += x;
-  std::printf("  %s: mean %.1f us, median %.1f us, p95 %.1f us, max %.1f us\n", what, sum / static_cast<double>(v.size()),
-              v[v.size() / 2], v[v.size() * 95 / 100], v.back());
+  std::printf("  %s: mean %.1f us, median %.1f us, p95 %.1f us, max %.1f us\n", what,
+              sum / static_cast<double>(v.size()), v[v.size() / 2], v[v.size() * 95 / 100], v.back());
 }
 }  // namespace
 
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   game->startWave(ctx, wave);
   game->beginPlay(ctx);
   game->current->invincible = 1;  // keeps the ship alive, so no respawn pauses the timing
-  std::printf("wave %d difficulty %d: %zu enemies, %zu figures at the start\n", wave, difficulty,
-              game->enemies.size(), game->rescuables.size());
+  std::printf("wave %d difficulty %d: %zu enemies, %zu figures at the start\n", wave, difficulty, game->enemies.size(),
+              game->rescuables.size());
 
   std::vector<double> us, cpu;
   size_t busiest = 0;
@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     if (std::getenv("BENCH_VERBOSE") && us.back() > 2000) {
       const WavePlay& w = *game->current;
-      std::printf("  frame %d: %.0f us, %zu enemies, %zu enemy shots, %zu shots, %zu bursts, %zu explosions, %zu texts\n", f,
-                  us.back(), game->enemies.size(), w.enemyShots.size(), w.playerShots.size(), w.shrapnels.size(),
-                  w.explosions.size(), w.texts.size());
+      std::printf(
+          "  frame %d: %.0f us, %zu enemies, %zu enemy shots, %zu shots, %zu bursts, %zu explosions, %zu texts\n", f,
+          us.back(), game->enemies.size(), w.enemyShots.size(), w.playerShots.size(), w.shrapnels.size(),
+          w.explosions.size(), w.texts.size());
     }
     if (r >= 0) break;
   }

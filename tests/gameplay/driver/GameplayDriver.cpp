@@ -28,13 +28,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (a == "--wave" && hasValue) wave = std::atoi(argv[++i]);
-    else if (a == "--difficulty" && hasValue) difficulty = std::atoi(argv[++i]);
-    else if (a == "--scheme" && hasValue) scheme = std::atoi(argv[++i]);
-    else if (a == "--size" && hasValue) std::sscanf(argv[++i], "%dx%d", &width, &height);
-    else if (a == "--extend") extend = true;
-    else if (a == "--demo") demo = true;
-    else rest.push_back(a);
+    if (a == "--wave" && hasValue)
+      wave = std::atoi(argv[++i]);
+    else if (a == "--difficulty" && hasValue)
+      difficulty = std::atoi(argv[++i]);
+    else if (a == "--scheme" && hasValue)
+      scheme = std::atoi(argv[++i]);
+    else if (a == "--size" && hasValue)
+      std::sscanf(argv[++i], "%dx%d", &width, &height);
+    else if (a == "--extend")
+      extend = true;
+    else if (a == "--demo")
+      demo = true;
+    else
+      rest.push_back(a);
   }
   std::string error;
   auto cl = parseCommandLine(rest, &error);
@@ -69,9 +76,12 @@ int main(int argc, char** argv) {
     loadImagesAndSounds(ctx, executableDir());
     auto game = newGame::Create(ctx, 1, 4);
     BackdropFrame backdrop = [&] { game->stream->frame(ctx); };
-    if (demo) runDemonstration(ctx, *game);
-    else if (extend) runExtend(ctx, *game, wave, backdrop);
-    else runArcade(ctx, *game, wave, backdrop);
+    if (demo)
+      runDemonstration(ctx, *game);
+    else if (extend)
+      runExtend(ctx, *game, wave, backdrop);
+    else
+      runArcade(ctx, *game, wave, backdrop);
     ctx.trace().event("runEnded");
     ctx.endFrame(true);
   } catch (const ProgramExit&) {

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 namespace zscore {
 
 // How a table shows on the web. Same order as tableNames().
 struct WebTable {
-    std::string_view id;       // as stored and as the game asks for it
-    std::string_view slug;     // its page is "/<slug>", its JSON "/<slug>.json"
-    std::string_view title;    // the mode, as the game's menu names it
-    std::string_view heading;  // the game's own heading over the table
+  std::string_view id;       // as stored and as the game asks for it
+  std::string_view slug;     // its page is "/<slug>", its JSON "/<slug>.json"
+  std::string_view title;    // the mode, as the game's menu names it
+  std::string_view heading;  // the game's own heading over the table
 };
 const std::array<WebTable, 4>& webTables();
 
@@ -45,9 +45,9 @@ std::string renderTablePage(std::size_t table, const std::vector<Entry>& rows);
 std::string renderTableJson(std::size_t table, const std::vector<Entry>& rows);
 
 struct WebRoute {
-    enum class View { Front, TablePage, TableJson };
-    View view = View::Front;
-    std::size_t table = 0;  // index into webTables(), for the table views
+  enum class View { Front, TablePage, TableJson };
+  View view = View::Front;
+  std::size_t table = 0;  // index into webTables(), for the table views
 };
 // The view a (raw, undecoded) request path asks for; nullopt for any other path.
 std::optional<WebRoute> webRoute(std::string_view path);

@@ -2,8 +2,8 @@
 // sizes desktops look for, and an SVG of the same drawing for any other size.
 #pragma once
 
-#include "image.hpp"
-#include "jobs.hpp"
+#include "Image.h"
+#include "Jobs.h"
 
 #include <string>
 

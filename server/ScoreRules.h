@@ -21,9 +21,9 @@ inline constexpr std::size_t kMaxNameLength = 10;
 const std::vector<std::string>& tableNames();
 
 struct Target {
-    std::string path;   // raw, undecoded
-    std::string query;  // raw, without the '?'
-    bool hasQuery = false;
+  std::string path;   // raw, undecoded
+  std::string query;  // raw, without the '?'
+  bool hasQuery = false;
 };
 
 // Splits a request target at the first '?'. A fragment ('#...') is dropped;
@@ -49,8 +49,8 @@ std::optional<std::int32_t> parseScore(std::string_view text);
 std::string sanitizeName(std::string_view decoded);
 
 struct Entry {
-    std::string name;
-    std::int32_t score = 0;
+  std::string name;
+  std::int32_t score = 0;
 };
 
 // "[name][score]<br>" for each entry, in the given order, no line break.
@@ -68,43 +68,42 @@ bool noneMatchHits(std::string_view ifNoneMatch, std::string_view tag);
 bool constantTimeEquals(std::string_view given, std::string_view secret);
 
 struct Submission {
-    std::string table;
-    std::string name;  // sanitised
-    std::int32_t score = 0;
+  std::string table;
+  std::string name;  // sanitised
+  std::int32_t score = 0;
 };
 
 struct ScoreRange {
-    std::int32_t min = INT32_MIN;
-    std::int32_t max = INT32_MAX;
+  std::int32_t min = INT32_MIN;
+  std::int32_t max = INT32_MAX;
 };
 
 // What the request target alone says.
 enum class Route {
-    NotFound,  // 404
-    Fetch,     // serve the cached table
-    Submit,    // a submission to be checked with `validateSubmission`
-    BadQuery,  // 400: malformed query
+  NotFound,  // 404
+  Fetch,     // serve the cached table
+  Submit,    // a submission to be checked with `validateSubmission`
+  BadQuery,  // 400: malformed query
 };
 
 struct Request {
-    Route route = Route::NotFound;
-    std::string table;
-    std::map<std::string, std::string> args;  // decoded query values
+  Route route = Route::NotFound;
+  std::string table;
+  std::map<std::string, std::string> args;  // decoded query values
 };
 
 Request routeRequest(std::string_view rawTarget);
 
 enum class Verdict {
-    Accept,      // store it
-    Forbidden,   // 403: wrong or missing password
-    BadRequest,  // 400: missing name or score, score not a 32-bit integer
-    OutOfRange,  // 400: score outside the configured range
-    TooMany,     // 429: over a rate (only from SubmissionGate)
+  Accept,      // store it
+  Forbidden,   // 403: wrong or missing password
+  BadRequest,  // 400: missing name or score, score not a 32-bit integer
+  OutOfRange,  // 400: score outside the configured range
+  TooMany,     // 429: over a rate (only from SubmissionGate)
 };
 
 // Checks a routed submission; fills `out` when accepted.
-Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range,
-                           Submission& out);
+Verdict validateSubmission(const Request& req, std::string_view secret, const ScoreRange& range, Submission& out);
 
 // The access log's words for a request: method, table and kind, each from a
 // fixed set ("GET ZTarcade7 submit", "other unknown"), so that nothing a
@@ -114,8 +113,8 @@ std::string describeRequest(std::string_view method, std::string_view rawTarget)
 
 // "HOST:PORT", "[v6]:PORT". Port 0 asks for an ephemeral port.
 struct ListenAddress {
-    std::string host;
-    std::uint16_t port = 0;
+  std::string host;
+  std::uint16_t port = 0;
 };
 std::optional<ListenAddress> parseListenAddress(std::string_view text);
 
@@ -128,26 +127,26 @@ std::string cleanPassword(std::string_view raw);
 // the least recently used forgotten first (a forgotten key starts again with
 // a full bucket), so every call costs the same however many are tracked.
 class RateLimiter {
-public:
-    using Clock = std::chrono::steady_clock;
-    explicit RateLimiter(unsigned perMinute, std::size_t maxTracked = 100000);
-    // Takes a token when there is one.
-    bool allow(const std::string& key, Clock::time_point now);
-    // Whether a token is left, taking none.
-    bool hasToken(const std::string& key, Clock::time_point now);
-    std::size_t tracked() const { return index_.size(); }
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit RateLimiter(unsigned perMinute, std::size_t maxTracked = 100000);
+  // Takes a token when there is one.
+  bool allow(const std::string& key, Clock::time_point now);
+  // Whether a token is left, taking none.
+  bool hasToken(const std::string& key, Clock::time_point now);
+  std::size_t tracked() const { return index_.size(); }
 
-private:
-    struct Bucket {
-        std::string key;
-        double tokens;
-        Clock::time_point last;
-    };
-    Bucket& refilled(const std::string& key, Clock::time_point now);
-    unsigned perMinute_;
-    std::size_t maxTracked_;
-    std::list<Bucket> byUse_;  // most recently used first
-    std::unordered_map<std::string, std::list<Bucket>::iterator> index_;
+ private:
+  struct Bucket {
+    std::string key;
+    double tokens;
+    Clock::time_point last;
+  };
+  Bucket& refilled(const std::string& key, Clock::time_point now);
+  unsigned perMinute_;
+  std::size_t maxTracked_;
+  std::list<Bucket> byUse_;  // most recently used first
+  std::unordered_map<std::string, std::list<Bucket>::iterator> index_;
 };
 
 // Wrong passwords an address may send per minute before its submissions are
@@ -159,17 +158,17 @@ inline constexpr unsigned kWrongPasswordsPerMinute = 10;
 // submissions with the right password, so traffic without it never uses up
 // what a submitter with it is allowed. perMinute == 0 turns both off.
 class SubmissionGate {
-public:
-    using Clock = RateLimiter::Clock;
-    explicit SubmissionGate(unsigned perMinute, std::size_t maxTracked = 100000);
-    // As validateSubmission, or TooMany.
-    Verdict check(const std::string& client, const Request& req, std::string_view secret,
-                  const ScoreRange& range, Clock::time_point now, Submission& out);
+ public:
+  using Clock = RateLimiter::Clock;
+  explicit SubmissionGate(unsigned perMinute, std::size_t maxTracked = 100000);
+  // As validateSubmission, or TooMany.
+  Verdict check(const std::string& client, const Request& req, std::string_view secret, const ScoreRange& range,
+                Clock::time_point now, Submission& out);
 
-private:
-    bool on_;
-    RateLimiter wrongPasswords_;  // by address
-    RateLimiter submissions_;     // by address and table
+ private:
+  bool on_;
+  RateLimiter wrongPasswords_;  // by address
+  RateLimiter submissions_;     // by address and table
 };
 
 }  // namespace zscore

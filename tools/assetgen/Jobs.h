@@ -10,8 +10,8 @@
 namespace ag {
 
 struct Job {
-    std::string path;  // relative to the output folder
-    std::function<std::vector<uint8_t>()> make;
+  std::string path;  // relative to the output folder
+  std::function<std::vector<uint8_t>()> make;
 };
 
 std::vector<Job> imageJobs();

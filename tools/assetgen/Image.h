@@ -5,7 +5,7 @@
 // every pixel, so edges come out anti-aliased without any rasteriser.
 #pragma once
 
-#include "common.hpp"
+#include "Common.h"
 
 #include <functional>
 #include <initializer_list>
@@ -15,7 +15,7 @@
 namespace ag {
 
 struct V2 {
-    float x = 0, y = 0;
+  float x = 0, y = 0;
 };
 inline V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
 inline V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -24,7 +24,7 @@ inline float dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 inline float len(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 struct V3 {
-    float r = 0, g = 0, b = 0;
+  float r = 0, g = 0, b = 0;
 };
 inline V3 operator+(V3 a, V3 b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline V3 operator*(V3 a, float s) { return {a.r * s, a.g * s, a.b * s}; }
@@ -52,7 +52,7 @@ inline float sdPolygon(V2 p, const std::vector<V2>& v) { return sdPolygon(p, v.d
 inline float sdPolygon(V2 p, std::initializer_list<V2> v) { return sdPolygon(p, v.begin(), v.size()); }
 inline float sdPolyline(V2 p, const std::vector<V2>& v) { return sdPolyline(p, v.data(), v.size()); }
 inline float sdPolyline(V2 p, std::initializer_list<V2> v) { return sdPolyline(p, v.begin(), v.size()); }
-float sdEllipse(V2 p, V2 c, V2 radii);              // approximate, good near the edge
+float sdEllipse(V2 p, V2 c, V2 radii);  // approximate, good near the edge
 inline float opUnion(float a, float b) { return a < b ? a : b; }
 inline float opSub(float a, float b) { return a > -b ? a : -b; }
 inline float opInter(float a, float b) { return a > b ? a : b; }
@@ -63,16 +63,16 @@ std::vector<V2> regularPolygon(int n, float radius, float startDeg = 0.0f, V2 c 
 // Accumulates the layers of one sample. Every layer is added, as the game adds
 // its sprites; the final pass rolls very bright colour toward white.
 struct Ink {
-    V3 c;
-    // Solid interior of a shape, k = brightness.
-    void fill(float d, V3 col, float k = 1.0f);
-    // Interior shaded from kEdge at the rim to kCore at depth `depth` inside:
-    // the "bright core, dark edge" look.
-    void shade(float d, V3 col, float kEdge, float kCore, float depth);
-    // A neon tube along the contour d = 0: coloured body, white-hot centre, soft halo.
-    void line(float d, V3 col, float halfWidth, float glowRadius = 1.6f, float glowAmount = 0.55f);
-    // Halo only (outside or inside), strongest at the contour.
-    void glow(float d, V3 col, float radius, float amount);
+  V3 c;
+  // Solid interior of a shape, k = brightness.
+  void fill(float d, V3 col, float k = 1.0f);
+  // Interior shaded from kEdge at the rim to kCore at depth `depth` inside:
+  // the "bright core, dark edge" look.
+  void shade(float d, V3 col, float kEdge, float kCore, float depth);
+  // A neon tube along the contour d = 0: coloured body, white-hot centre, soft halo.
+  void line(float d, V3 col, float halfWidth, float glowRadius = 1.6f, float glowAmount = 0.55f);
+  // Halo only (outside or inside), strongest at the contour.
+  void glow(float d, V3 col, float radius, float amount);
 };
 
 // Coverage of a signed distance at the supersample scale.
@@ -81,10 +81,10 @@ float coverage(float d);
 using Shader = std::function<V3(V2)>;
 
 struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;  // top row first, 3 bytes per pixel
-    uint8_t* at(int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;  // top row first, 3 bytes per pixel
+  uint8_t* at(int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
 };
 
 // Renders a shader into a w x h image with ss x ss supersampling. Glow tails
@@ -94,13 +94,13 @@ Image render(int w, int h, const Shader& shader, int ss = 3);
 
 // With an alpha channel, for pictures shown outside the game (the desktop icons).
 struct RgbaImage {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // top row first, 4 bytes per pixel, straight alpha
-    uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;  // top row first, 4 bytes per pixel, straight alpha
+  uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
-std::vector<uint8_t> encodeBmp(const Image& img);  // 24-bit, bottom-up
-std::vector<uint8_t> encodePng(const Image& img);  // 8-bit RGB, stored deflate
+std::vector<uint8_t> encodeBmp(const Image& img);      // 24-bit, bottom-up
+std::vector<uint8_t> encodePng(const Image& img);      // 8-bit RGB, stored deflate
 std::vector<uint8_t> encodePng(const RgbaImage& img);  // 8-bit RGBA, stored deflate
 bool decodeBmp(const std::vector<uint8_t>& bytes, Image& out);
 

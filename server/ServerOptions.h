@@ -5,25 +5,25 @@
 #include <cstdint>
 #include <string>
 
-#include "score_rules.hpp"
+#include "ScoreRules.h"
 
 namespace zscore {
 
 struct Options {
-    std::string listen;
-    std::string db;
-    std::string passwordFile;
-    std::string accessLog = "-";
-    std::string trustedProxy;  // peer address whose X-Real-IP names the client
-    unsigned cacheMaxAge = 5;  // seconds a cache may serve a table unasked
-    unsigned threads = 2;
-    unsigned maxConnections = 1024;
-    unsigned perIpConnections = 64;
-    unsigned timeoutSeconds = 10;
-    unsigned ratePerMinute = 6;
-    std::size_t maxBatch = 1024;
-    std::uint64_t maxDbBytes = 0;
-    ScoreRange range;
+  std::string listen;
+  std::string db;
+  std::string passwordFile;
+  std::string accessLog = "-";
+  std::string trustedProxy;  // peer address whose X-Real-IP names the client
+  unsigned cacheMaxAge = 5;  // seconds a cache may serve a table unasked
+  unsigned threads = 2;
+  unsigned maxConnections = 1024;
+  unsigned perIpConnections = 64;
+  unsigned timeoutSeconds = 10;
+  unsigned ratePerMinute = 6;
+  std::size_t maxBatch = 1024;
+  std::uint64_t maxDbBytes = 0;
+  ScoreRange range;
 };
 
 // False (after saying why on stderr) for an unknown option, a bad value or a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image.hpp"
+#include "Image.h"
 
 #include <string>
 #include <vector>
@@ -8,8 +8,8 @@
 namespace ag {
 
 struct NamedImage {
-    std::string name;
-    Image img;
+  std::string name;
+  Image img;
 };
 
 Image contactSheet(const std::vector<NamedImage>& images);

@@ -12,15 +12,15 @@ namespace zscore {
 inline constexpr std::size_t kMaxHeadBytes = 8192;
 
 enum class HeadState {
-    Incomplete,  // wait for more bytes
-    Complete,    // hand it to the library
-    Bad,         // answer 400 ourselves
+  Incomplete,  // wait for more bytes
+  Complete,    // hand it to the library
+  Bad,         // answer 400 ourselves
 };
 
 struct HeadLook {
-    HeadState state = HeadState::Incomplete;
-    std::string_view method;  // of the request line, once complete or bad
-    std::string_view target;
+  HeadState state = HeadState::Incomplete;
+  std::string_view method;  // of the request line, once complete or bad
+  std::string_view target;
 };
 
 // `bytes` are what has arrived so far. Bad: a control character (a NUL
