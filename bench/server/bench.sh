@@ -9,6 +9,7 @@
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../server/deploy/start-nginx.sh"
 scored=${1:-}
 if [ -z "$scored" ]; then
   for c in "$here/../../build/server/zentara-scored" /work/build-server/zentara-scored; do
@@ -61,12 +62,10 @@ curl -s "$base$fetch_path" >"$work/reply"
 mkdir -p "$work/root/members/orvane"
 cp "$work/reply" "$work/root$fetch_path"
 chmod -R a+rX "$work/root"
-# A port below the ephemeral range, so that no client socket holds it.
 mkdir -p "$work/tmp"
-nginx_port=
-for try in 1 2 3 4 5; do
-  candidate=$((20000 + RANDOM % 12000))
-  sed "s/@PORT@/$candidate/" >"$work/nginx.conf" <<CONF
+# nginx serving the reply as a static file: what the fastest server could answer.
+static_conf() {
+  cat <<CONF
 worker_processes 2;
 daemon off;
 pid $work/nginx.pid;
@@ -82,22 +81,15 @@ http {
   uwsgi_temp_path $work/tmp;
   scgi_temp_path $work/tmp;
   server {
-    listen 127.0.0.1:@PORT@;
+    listen 127.0.0.1:$1;
     root $work/root;
   }
 }
 CONF
-  nginx -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx.err" &
-  nginx_pid=$!
-  for _ in $(seq 40); do
-    curl -s -o /dev/null "http://127.0.0.1:$candidate$fetch_path" && nginx_port=$candidate && break
-    kill -0 "$nginx_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$nginx_port" ] && break
-  kill -QUIT "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null; nginx_pid=
-done
-if [ -z "$nginx_port" ]; then echo "nginx did not start" >&2; cat "$work/nginx.err" >&2; exit 1; fi
+}
+if ! start_nginx "$work" "$fetch_path" static_conf; then
+  echo "nginx did not start" >&2; cat "$work/nginx.start" "$work/nginx.err" >&2 2>/dev/null; exit 1
+fi
 if ! cmp -s "$work/reply" <(curl -s "http://127.0.0.1:$nginx_port$fetch_path"); then
   echo "nginx does not serve the same reply" >&2
   exit 1

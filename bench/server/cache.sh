@@ -5,6 +5,7 @@
 # Each request uses its own connection, as the game's do. Needs wrk, nginx and curl.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../server/deploy/start-nginx.sh"
 scored=$1
 secs=${2:-10}
 for tool in wrk nginx curl; do
@@ -35,21 +36,9 @@ for i in $(seq 30); do
   curl -s -o /dev/null "http://127.0.0.1:$port$path?password=$password&name=Player$i&score=$((i * 1234))"
 done
 
-proxy_port=
-for _ in 1 2 3 4 5; do
-  candidate=$((20000 + RANDOM % 12000))
-  "$here/../../server/deploy/local-nginx.sh" "$work" "$candidate" "$port" 2 >"$work/nginx.conf"
-  nginx -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx.start" &
-  nginx_pid=$!
-  for _ in $(seq 40); do
-    curl -s -o /dev/null "http://127.0.0.1:$candidate$path" && proxy_port=$candidate && break
-    kill -0 "$nginx_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$proxy_port" ] && break
-  kill -QUIT "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null; nginx_pid=
-done
-[ -n "$proxy_port" ] || { echo "nginx did not start" >&2; cat "$work/nginx.start" >&2; exit 1; }
+proxy_conf() { "$here/../../server/deploy/local-nginx.sh" "$work" "$1" "$port" 2; }
+start_nginx "$work" "$path" proxy_conf || { echo "nginx did not start" >&2; cat "$work/nginx.start" >&2; exit 1; }
+proxy_port=$nginx_port
 cmp -s <(curl -s "http://127.0.0.1:$port$path") <(curl -s "http://127.0.0.1:$proxy_port$path") ||
   { echo "the cache serves another reply" >&2; exit 1; }
 

@@ -5,6 +5,7 @@
 set -u
 scored=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$repo/server/deploy/start-nginx.sh"
 for tool in nginx curl; do
   command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
@@ -34,23 +35,11 @@ for _ in $(seq 100); do
 done
 server_port=${address##*:}
 
-proxy_port=
-for _ in 1 2 3 4 5; do
-  candidate=$((20000 + RANDOM % 12000))
-  "$repo/server/deploy/local-nginx.sh" "$work" "$candidate" "$server_port" 1 >"$work/nginx.conf"
-  nginx -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx.start" &
-  nginx_pid=$!
-  for _ in $(seq 40); do
-    curl -s -o /dev/null "http://127.0.0.1:$candidate/" && proxy_port=$candidate && break
-    kill -0 "$nginx_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$proxy_port" ] && break
-  kill -QUIT "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null; nginx_pid=
-done
-if [ -z "$proxy_port" ]; then
+proxy_conf() { "$repo/server/deploy/local-nginx.sh" "$work" "$1" "$server_port" 1; }
+if ! start_nginx "$work" / proxy_conf; then
   echo "nginx did not start"; cat "$work/nginx.start" "$work/nginx.err" 2>/dev/null; exit 1
 fi
+proxy_port=$nginx_port
 
 table=/members/orvane/ZTarcade7.php
 proxy=http://127.0.0.1:$proxy_port
