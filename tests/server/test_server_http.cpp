@@ -444,10 +444,12 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
       close(fd);
     }
     // Connections that have not sent a whole request give way: the oldest
-    // is shut for a newcomer.
+    // is shut for a newcomer. They arrive some time apart, since four loops
+    // taking connections made at once may take them in any order.
     for (auto& fd : held) {
       fd = connectLoopback(server.port);
       sendAll(fd, "GET /members/orvane/ZTarc");
+      usleep(50000);
     }
     usleep(100000);
     EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
