@@ -187,22 +187,16 @@ void CpuGraphics::drawImage(ImageHandle image, float x, float y) {
   commands_.push_back(c);
 }
 
-void CpuGraphics::fillRect(float x, float y, float w, float h) {
-  float a, cs, sn;
-  if (!visibleAlpha(&a)) return;
-  rotationOf(state_.rotation, &cs, &sn);
-  RasterCommand c;
-  if (record(RasterKind::Solid, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c))
-    commands_.push_back(c);
-}
+void CpuGraphics::fillRect(float x, float y, float w, float h) { recordShape(RasterKind::Solid, x, y, w, h); }
 
-void CpuGraphics::fillOval(float x, float y, float w, float h) {
+void CpuGraphics::fillOval(float x, float y, float w, float h) { recordShape(RasterKind::Oval, x, y, w, h); }
+
+void CpuGraphics::recordShape(RasterKind kind, float x, float y, float w, float h) {
   float a, cs, sn;
   if (!visibleAlpha(&a)) return;
   rotationOf(state_.rotation, &cs, &sn);
   RasterCommand c;
-  if (record(RasterKind::Oval, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c))
-    commands_.push_back(c);
+  if (record(kind, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c)) commands_.push_back(c);
 }
 
 // --- text ---

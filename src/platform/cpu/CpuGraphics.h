@@ -99,6 +99,8 @@ class CpuGraphics : public Graphics {
   void rotationOf(float degrees, float* cs, float* sn) { rotation_.get(degrees, cs, sn); }
   // Records q as a command of this kind with the state's colour; false when off the canvas.
   bool record(RasterKind kind, const Quad& q, float alpha, RasterCommand* command);
+  // A rectangle or oval with the current scale and rotation.
+  void recordShape(RasterKind kind, float x, float y, float w, float h);
   void drawBand(int band);
 
   CanvasTarget& target_;
