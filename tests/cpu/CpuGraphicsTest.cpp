@@ -47,6 +47,18 @@ RgbaImage patternImage(int w, int h) {
   return im;
 }
 
+// The pattern inside an off-centre disc, clear around it: the renderer skips what filtering
+// cannot reach from its ink, and must not skip more.
+RgbaImage discImage(int w, int h) {
+  RgbaImage im = patternImage(w, h);
+  const double cx = w * 0.6, cy = h * 0.4, r = std::min(w, h) * 0.3;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > r)
+        std::fill_n(&im.pixels[(static_cast<size_t>(y) * w + x) * 4], 4, uint8_t{0});
+  return im;
+}
+
 // A soft grey glow, the kind the renderer computes from a fitted profile.
 RgbaImage glowImage(int size) {
   RgbaImage im{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
@@ -156,6 +168,7 @@ TEST_F(CpuRenderer, ImagesMatchTheReferenceThroughEveryKernel) {
     int w, h;  // image size
     float x, y;
     DrawState state;
+    bool disc = false;  // the pattern only inside a disc
   };
   const Case cases[] = {
       {"plain", 16, 16, 50, 40, stateOf(A, 1, 255, 255, 255, 1, 1, 0)},
@@ -181,11 +194,16 @@ TEST_F(CpuRenderer, ImagesMatchTheReferenceThroughEveryKernel) {
       {"wholly off the canvas", 32, 32, 200, 40, stateOf(A, 1, 255, 255, 255, 1, 1, 0)},
       // Large images have textures of their own in GL: their edge texels repeat.
       {"own texture, edge repeats", 520, 40, 50, 40, stateOf(A, 1, 255, 255, 255, 0.15f, 1, 12)},
+      {"disc", 30, 26, 50, 40, stateOf(Add, 1, 255, 255, 255, 1, 1, 0), true},
+      {"disc rotated 45, scaled up", 30, 26, 50, 40, stateOf(A, 1, 255, 255, 255, 2.2f, 1.6f, 45), true},
+      {"disc rotated 160, mirrored", 30, 26, 50, 40, stateOf(Add, 0.8f, 255, 200, 90, -1.9f, 2.1f, 160), true},
+      {"disc scaled down", 30, 26, 50, 40, stateOf(A, 1, 255, 255, 255, 0.6f, 0.45f, -72), true},
+      {"disc off the top edge", 30, 26, 40, 2, stateOf(A, 1, 255, 255, 255, 2, 2, 300), true},
   };
   for (const RasterKernels* kernels : runnableRasterKernels())
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(kernels->name) + ": " + c.name);
-      const RgbaImage image = patternImage(c.w, c.h);
+      const RgbaImage image = c.disc ? discImage(c.w, c.h) : patternImage(c.w, c.h);
       auto g = renderer(*kernels);
       const ImageHandle handle = g->loadImage(writeBmp("pattern.bmp", image));
       ASSERT_NE(handle, kNoImage);

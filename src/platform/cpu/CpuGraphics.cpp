@@ -88,7 +88,10 @@ std::unique_ptr<CpuGraphics::Image> CpuGraphics::makeImage(int width, int height
   im->live = true;
   im->blocks =
       makeTexelBlocks(texels.data(), width, height, transparentEdge ? ImageEdge::Transparent : ImageEdge::Repeat);
-  im->view = {im->blocks.data(), width, height};
+  im->view.blocks = im->blocks.data();
+  im->view.width = width;
+  im->view.height = height;
+  if (transparentEdge) findInk(texels.data(), &im->view);
   return im;
 }
 

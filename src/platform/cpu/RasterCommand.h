@@ -13,6 +13,12 @@ namespace zen {
 struct TexelBlocks {
   const uint32_t* blocks = nullptr;  // (width + 1) x (height + 1) blocks of 4 texels, top row first
   int width = 0, height = 0;
+  // Where filtering finds ink, as an octagon in texels (U = s width, V = t height): a sample
+  // outside u, v, u + v or u - v's range [lo, hi) draws nothing, so the kernels skip it.
+  enum InkAxis { U, V, Sum, Difference };
+  float inkLo[4] = {-1e30f, -1e30f, -1e30f, -1e30f};
+  float inkHi[4] = {1e30f, 1e30f, 1e30f, 1e30f};
+  bool inkCorners = false;  // the octagon's diagonal sides cut something off the image
 };
 
 enum class RasterKind : uint8_t {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/BmpFile.h"
+#include "platform/cpu/RasterCommand.h"
 
 namespace zen {
 
@@ -18,5 +19,9 @@ std::vector<uint32_t> premultipliedTexels(const RgbaImage& image);
 
 // The (width + 1) x (height + 1) blocks of four texels each, from (-1, -1).
 std::vector<uint32_t> makeTexelBlocks(const uint32_t* texels, int width, int height, ImageEdge edge);
+
+// Fills view's ink octagon from its texels (width x height, clear beyond the edges): the sample
+// points whose filter footprint reaches a texel with any colour or alpha.
+void findInk(const uint32_t* texels, TexelBlocks* view);
 
 }  // namespace zen
