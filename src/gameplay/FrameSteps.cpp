@@ -103,7 +103,7 @@ int newGame::playFrame(GameContext& ctx) {
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
   if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
-  ctx.score += w.frameScore * multiplier * ctx.difficulty;
+  ctx.run.addPoints(w.frameScore * multiplier * ctx.difficulty);
 
   // 27-30: death, game over, suicide.
   if (playerDead) {
@@ -122,7 +122,7 @@ int newGame::playFrame(GameContext& ctx) {
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
   if (wave == 50 && w.waveOver && ctx.gameMode == GameMode::Arcade) {
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
     ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
     ctx.saveSettings();
   }

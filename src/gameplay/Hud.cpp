@@ -17,7 +17,7 @@ void drawHud(GameContext& ctx, int waveNumber, int nextMultiplierIn, int lives, 
   auto len = [](const std::string& s) { return static_cast<float>(s.size()); };
   auto halfLen = [](const std::string& s) { return static_cast<float>(s.size() / 2); };
 
-  g.drawText("Score: " + std::to_string(ctx.score), 10, 10);
+  g.drawText("Score: " + std::to_string(ctx.run.score()), 10, 10);
   const std::string waveText = "Wave: " + std::to_string(waveNumber);
   g.drawText(waveText, half - halfLen(waveText) * a * ctx.scaleX / 2, 10);
   const std::string livesText = "Lives: " + std::to_string(lives);

@@ -58,7 +58,7 @@ void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFra
     showGameComplete(ctx, backdrop);
     // A run that survived its last wave never passed through game over: its score is
     // entered here, so finishing the run does not lose it.
-    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
+    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score());
   }
   ctx.difficulty = 1;
 }

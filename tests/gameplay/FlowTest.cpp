@@ -269,7 +269,7 @@ TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   ctx.playMusic(Snd::Rave, 0.33f);
   bareWave(7);
   game->waveDisplay = 57;
-  ctx.score = 4321;
+  ctx.run.addPoints(4321);
   frames(1);
   enemyShotOnPlayer();
   const int presentsBefore = gfx().presentCount();
@@ -337,7 +337,7 @@ TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
   pauseAnswer = 1;
   game->demoMode = 1;
   ctx.gameMode = GameMode::Arcade;  // left over from the last real game
-  ctx.score = 12345;
+  ctx.run.addPoints(12345);
   bareWave(10);
   hitKey(kVkEscape);
   EXPECT_EQ(frames(200), 1);
@@ -399,7 +399,7 @@ TEST_P(CountdownTest, AClearedWaveEndsAfterItsCountdown) {
     EXPECT_EQ(t->frame, c.frames - 250 + offset) << message;
   }
   // 300 and 200 collected into the frame, each counted x2 x3.
-  EXPECT_EQ(ctx.score, (300 + 200) * 2 * 3);
+  EXPECT_EQ(ctx.run.score(), (300 + 200) * 2 * 3);
 }
 
 struct EndTextCase {

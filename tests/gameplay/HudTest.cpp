@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HudTest,
 
 TEST_P(HudTest, TextsSitAtTheirPlaces) {
   const HudCase& c = GetParam();
-  ctx.score = 1234;
+  ctx.run.addPoints(1234);
   drawHud(ctx, 12, c.next, 4, c.multiplier);
   for (const auto& [s, x, y] : c.texts) {
     const DrawRecord* r = findText(drawn(), s);

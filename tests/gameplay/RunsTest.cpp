@@ -24,7 +24,7 @@ class RunsTest : public SessionFixture {
 };
 
 TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
-  ctx.score = 999;
+  ctx.run.addPoints(999);
   game->lives = 1;
   leaveEveryWave();
   runArcade(ctx, *game, 45, backdrop);
@@ -66,7 +66,7 @@ TEST_F(RunsTest, ANewGameStartsFromScratchAfterAnother) {
   game->shotCount = 10;
   leaveEveryWave();
   runArcade(ctx, *game, 3, backdrop);
-  EXPECT_EQ(ctx.score, 0);
+  EXPECT_EQ(ctx.run.score(), 0);
   EXPECT_EQ(game->lives, -1);  // lost again at once
   EXPECT_EQ(game->multiplier, 1);
   EXPECT_EQ(game->shotCount, 0);

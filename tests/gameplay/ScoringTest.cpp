@@ -52,14 +52,14 @@ TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   game->multiplier = c.multiplier;
   game->nextMultiplierIn = 50;
   ctx.difficulty = c.difficulty;
-  ctx.score = 1000;
+  ctx.run.addPoints(1000);
   auto e = makeEnemy(c.kind, 100, 100, c.hitPoints);
   bareWave(5, {e});
   ctx.waveFrame = 10;  // enemies stand still
   shootAt(100, 100);
   frames(1);
 
-  EXPECT_EQ(ctx.score, 1000 + c.scoreGain);
+  EXPECT_EQ(ctx.run.score(), 1000 + c.scoreGain);
   EXPECT_EQ(game->shotCount, c.destroyed ? 1 : 0);
   EXPECT_EQ(game->enemies.empty(), c.destroyed);
   EXPECT_EQ(e->hitPoints, c.hitPoints - 1);
@@ -121,7 +121,7 @@ TEST_F(SessionScoringTest, AnEnemyDestroyedTakesNoFurtherShotsThatFrame) {
     game->laserShots = laser;
     game->shotCount = 0;
     game->scoreDropCounter = game->oneUpDropCounter = 0;
-    ctx.score = 0;
+    ctx.run.resetScore();
     madeTexts.clear();
     auto grunt = makeEnemy(1, 100, 100, 1);
     bareWave(5, {grunt});
@@ -131,7 +131,7 @@ TEST_F(SessionScoringTest, AnEnemyDestroyedTakesNoFurtherShotsThatFrame) {
     frames(1);
 
     EXPECT_EQ(game->shotCount, 1);
-    EXPECT_EQ(ctx.score, 30);
+    EXPECT_EQ(ctx.run.score(), 30);
     EXPECT_EQ(game->scoreDropCounter, 1);
     EXPECT_EQ(game->oneUpDropCounter, 1);
     EXPECT_EQ(game->nextMultiplierIn, multiplierHitsBefore - 1);
@@ -202,7 +202,7 @@ TEST_P(PickupTest, TouchingAPickupAppliesIt) {
   w().bonuses.push_back(bonus::Create(ctx, player().x, player().y, c.kind));
   frames(1);
   EXPECT_TRUE(w().bonuses.empty());
-  EXPECT_EQ(ctx.score, c.kind == 1 ? 12000 : 0);  // straight in, not multiplied again
+  EXPECT_EQ(ctx.run.score(), c.kind == 1 ? 12000 : 0);  // straight in, not multiplied again
   EXPECT_EQ(game->tripleShots, c.kind == 2 || c.kind == 4 ? 1 : 0);
   EXPECT_EQ(game->lives, c.kind == 3 ? 5 : 4);
   EXPECT_EQ(w().invincible, c.kind == 4 ? 1 : 0);
@@ -237,7 +237,7 @@ TEST_F(SessionScoringTest, RescuingEveryFigureClearsTheWaveWithCoolAndScoresTheE
   EXPECT_NE(made("50"), nullptr);
   EXPECT_NE(made("250"), nullptr);
   const int frameScore = 1 * 100 * 2 + 50 + 250;
-  EXPECT_EQ(ctx.score, frameScore * 2);
+  EXPECT_EQ(ctx.run.score(), frameScore * 2);
   EXPECT_EQ(channelsOf(Snd::Rescget), std::vector<int>{5});
   EXPECT_FLOAT_EQ(audio().channel(5).volume, 0.25f);
 

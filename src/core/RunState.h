@@ -1,0 +1,21 @@
+#pragma once
+// What a running game changes as it plays: the score and the frame clocks. The game moves it on
+// through these operations; everyone else (HUD, enemies, name entry) only reads it.
+// One object serves both sessions: a demonstration adds its points to the last real game's
+// score and runs on the same clocks.
+
+namespace zen {
+
+class RunState {
+ public:
+  int score() const { return score_; }
+
+  // A new game starts from no points.
+  void resetScore() { score_ = 0; }
+  void addPoints(int points) { score_ += points; }
+
+ private:
+  int score_ = 0;
+};
+
+}  // namespace zen
