@@ -14,8 +14,14 @@ class RunState {
   void resetScore() { score_ = 0; }
   void addPoints(int points) { score_ += points; }
 
+  // Frames since the wave started or the ship came back; enemies time their moves by it.
+  int waveFrame() const { return waveFrame_; }
+  void restartWaveFrame() { waveFrame_ = 0; }
+  void advanceWaveFrame() { ++waveFrame_; }
+
  private:
   int score_ = 0;
+  int waveFrame_ = 0;
 };
 
 }  // namespace zen

@@ -63,9 +63,9 @@ int newGame::playFrame(GameContext& ctx) {
   }
 
   // 4-7: start-of-wave sparkles and texts.
-  if (ctx.waveFrame < 5) spawnSparkles(ctx);
+  if (ctx.run.waveFrame() < 5) spawnSparkles(ctx);
   waveTexts(ctx);
-  ctx.waveFrame += 1;
+  ctx.run.advanceWaveFrame();
 
   // 8-10: backdrop, HUD, explosions and shrapnel.
   drawBackdrop(ctx);
@@ -118,7 +118,7 @@ int newGame::playFrame(GameContext& ctx) {
     playerDead = 0;
     suicideStep(ctx);
   }
-  if (ctx.waveFrame == 0) playerDead = 0;
+  if (ctx.run.waveFrame() == 0) playerDead = 0;
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
   if (wave == 50 && w.waveOver && ctx.gameMode == GameMode::Arcade) {
@@ -139,7 +139,7 @@ void newGame::spawnSparkles(GameContext& ctx) {
 
 void newGame::waveTexts(GameContext& ctx) {
   WavePlay& w = *current;
-  if (ctx.waveFrame == 25) {
+  if (ctx.run.waveFrame() == 25) {
     for (const auto& r : rescuables) addText(ctx, r->x, r->y, 0.4f, "Help!");
     addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Wave " + std::to_string(wave));
   }

@@ -66,7 +66,7 @@ void newGame::startWave(GameContext& ctx, int n) {
   warp->restart(ctx);
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
   warpIn(ctx);
-  ctx.waveFrame = 0;
+  ctx.run.restartWaveFrame();
 
   applyWaveTweaks(n, enemies);  // hand-tuned fire rates of waves 29 and 33
 }

@@ -41,7 +41,7 @@ TEST_F(FlowTest, EnemiesStandStillWhileThePlayerIsDeadButShotsStillHitThem) {
   grunt->speed = 1;
   auto target = makeEnemy(1, 500, 400, 5);
   bareWave(5, {grunt, target});
-  ctx.waveFrame = 60;
+  atWaveFrame(ctx.run, 60);
   game->playerDead = 1;
   w().respawnFrame = 10000;
   auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 90, 0, 1, 1);
@@ -93,7 +93,7 @@ TEST_F(FlowTest, DeathAndRespawnResetTheRunOfLuck) {
   EXPECT_TRUE(w().shrapnels.empty());
   EXPECT_FLOAT_EQ(player().x, 320);
   EXPECT_FLOAT_EQ(player().y, 240);
-  EXPECT_EQ(ctx.waveFrame, 0);
+  EXPECT_EQ(ctx.run.waveFrame(), 0);
   EXPECT_EQ(ctx.warpFrame, 40);
   EXPECT_EQ(channelsOf(Snd::Warp), std::vector<int>{8});
 
@@ -226,7 +226,7 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
     enemyShotOnPlayer();
     frames(1);
     w().enemyShots.clear();
-    framesUntil([&] { return ctx.waveFrame == w().respawnFrame - 1; });
+    framesUntil([&] { return ctx.run.waveFrame() == w().respawnFrame - 1; });
     // The next frame presents once, then runs the 40 warp frames of the respawn: press in those.
     const auto script = std::filesystem::temp_directory_path() / ("zentara-warp-" + std::to_string(::getpid()));
     std::ofstream(script) << pump.frameNumber() + 10 << " key " << ctx.settings.keySuicide << "\n";

@@ -108,7 +108,7 @@ TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
   game->startWave(ctx, 20);
   EXPECT_GT(ctx.settings.highestWave, 0);
   EXPECT_EQ(settingsSaves, 1);
-  EXPECT_EQ(ctx.waveFrame, 0);
+  EXPECT_EQ(ctx.run.waveFrame(), 0);
   EXPECT_EQ(ctx.warpFrame, 40);
   EXPECT_EQ(game->rescuableTotal, game->waves[19]->rescuableCount);
   EXPECT_EQ(game->enemiesLeftAtClear, game->waves[19]->invincibleCount);

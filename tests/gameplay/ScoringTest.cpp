@@ -55,7 +55,7 @@ TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   ctx.run.addPoints(1000);
   auto e = makeEnemy(c.kind, 100, 100, c.hitPoints);
   bareWave(5, {e});
-  ctx.waveFrame = 10;  // enemies stand still
+  atWaveFrame(ctx.run, 10);  // enemies stand still
   shootAt(100, 100);
   frames(1);
 
@@ -85,7 +85,7 @@ TEST_F(SessionScoringTest, KillZapsOnChannelOneAndAHitChinksOnChannelSeven) {
   auto tough = makeEnemy(1, 100, 100, 3);
   auto weak = makeEnemy(1, 400, 100, 1);
   bareWave(5, {tough, weak});
-  ctx.waveFrame = 10;
+  atWaveFrame(ctx.run, 10);
   shootAt(100, 100);
   shootAt(400, 100);
   frames(1);
@@ -105,7 +105,7 @@ TEST_F(SessionScoringTest, LaserShotsPierceEverythingButTheInvincible) {
   auto grunt = makeEnemy(1, 100, 100, 1);
   auto wall = makeEnemy(4, 400, 100, 10);
   bareWave(5, {grunt, wall});
-  ctx.waveFrame = 10;
+  atWaveFrame(ctx.run, 10);
   auto through = shootAt(100, 100);
   auto stopped = shootAt(400, 100);
   frames(1);
@@ -125,7 +125,7 @@ TEST_F(SessionScoringTest, AnEnemyDestroyedTakesNoFurtherShotsThatFrame) {
     madeTexts.clear();
     auto grunt = makeEnemy(1, 100, 100, 1);
     bareWave(5, {grunt});
-    ctx.waveFrame = 10;
+    atWaveFrame(ctx.run, 10);
     const int multiplierHitsBefore = game->nextMultiplierIn;
     for (int i = 0; i < 3; ++i) shootAt(100, 100);
     frames(1);
@@ -149,7 +149,7 @@ TEST_F(SessionScoringTest, MultiplierRisesAtOneHundredFourHundredAndSixHundredHi
   std::vector<std::pair<int, int>> rises;  // (hits, new multiplier)
   int last = game->multiplier;
   for (int hits = 1; hits <= 1200; ++hits) {
-    ctx.waveFrame = 10;  // keep everything still and the ship from firing
+    atWaveFrame(ctx.run, 10);  // keep everything still and the ship from firing
     shootAt(e->x, e->y);
     frames(1);
     if (game->multiplier != last) {

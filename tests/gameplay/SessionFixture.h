@@ -32,7 +32,7 @@ class SessionFixture : public GameFixture {
     game->enemiesLeftAtClear = clearable ? 0 : 1000;
     game->rescuableTotal = clearable ? 0 : 1000;
     game->rescuesToLaser = 1000;
-    ctx.waveFrame = 0;
+    ctx.run.restartWaveFrame();
     ctx.warpFrame = 150;
     game->beginPlay(ctx);
   }
