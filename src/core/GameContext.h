@@ -56,7 +56,6 @@ struct GameContext {
   int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
   int turboMode = 0;
   GameMode gameMode = GameMode::None;
-  int warpFrame = 0;
   std::array<float, 3> backdropColour{255, 0, 100};
 
   RunState run;

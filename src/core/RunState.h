@@ -19,9 +19,15 @@ class RunState {
   void restartWaveFrame() { waveFrame_ = 0; }
   void advanceWaveFrame() { ++waveFrame_; }
 
+  // Frames since the warp burst was last restarted; it re-emits particles only early on.
+  int warpFrame() const { return warpFrame_; }
+  void restartWarpFrame() { warpFrame_ = 0; }
+  void advanceWarpFrame() { ++warpFrame_; }
+
  private:
   int score_ = 0;
   int waveFrame_ = 0;
+  int warpFrame_ = 0;
 };
 
 }  // namespace zen

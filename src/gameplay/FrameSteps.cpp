@@ -57,8 +57,8 @@ int newGame::playFrame(GameContext& ctx) {
     w.pauseRequested = 0;
     if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
   }
-  if (ctx.warpFrame < 150) {
-    ctx.warpFrame += 1;
+  if (ctx.run.warpFrame() < 150) {
+    ctx.run.advanceWarpFrame();
     warp->frame(ctx);
   }
 

@@ -37,7 +37,7 @@ void newGame::suicideStep(GameContext& ctx) {
 
 void newGame::respawn(GameContext& ctx, bool afterDeath) {
   WavePlay& w = *current;
-  warp->restart(ctx);  // also warpFrame = 0
+  warp->restart(ctx);  // also the warp frame
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
   laserShots = 0;
   w.invincible = 0;

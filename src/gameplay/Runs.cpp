@@ -70,7 +70,7 @@ void runDemonstration(GameContext& ctx, newGame& demoGame) {
   traceGameStart(ctx, "demo", wave);
   demoGame.startWave(ctx, wave);
   demoGame.play(ctx);
-  ctx.warpFrame = 0;
+  ctx.run.restartWarpFrame();
   ctx.gfx.setFont(ctx.fontMain);
 }
 

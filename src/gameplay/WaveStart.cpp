@@ -74,7 +74,7 @@ void newGame::startWave(GameContext& ctx, int n) {
 void newGame::warpIn(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   for (int i = 0; i < 40; ++i) {
-    ctx.warpFrame += 1;
+    ctx.run.advanceWarpFrame();
     warp->frame(ctx);
     traceFrame(ctx);
     ctx.endFrame(true);  // paced even in turbo mode

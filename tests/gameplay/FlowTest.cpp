@@ -94,7 +94,7 @@ TEST_F(FlowTest, DeathAndRespawnResetTheRunOfLuck) {
   EXPECT_FLOAT_EQ(player().x, 320);
   EXPECT_FLOAT_EQ(player().y, 240);
   EXPECT_EQ(ctx.run.waveFrame(), 0);
-  EXPECT_EQ(ctx.warpFrame, 40);
+  EXPECT_EQ(ctx.run.warpFrame(), 40);
   EXPECT_EQ(channelsOf(Snd::Warp), std::vector<int>{8});
 
   // A fresh start: no shot for fifty frames again.

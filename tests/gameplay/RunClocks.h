@@ -10,4 +10,9 @@ inline void atWaveFrame(RunState& run, int frame) {
   for (int i = 0; i < frame; ++i) run.advanceWaveFrame();
 }
 
+inline void atWarpFrame(RunState& run, int frame) {
+  run.restartWarpFrame();
+  for (int i = 0; i < frame; ++i) run.advanceWarpFrame();
+}
+
 }  // namespace zen::test

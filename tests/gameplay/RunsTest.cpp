@@ -82,7 +82,7 @@ TEST_F(RunsTest, DemonstrationPlaysAWaveFromItsTableAndLeavesTheTitleFont) {
     EXPECT_EQ(demo->demoMode, 1);
     EXPECT_TRUE(table.count(demo->wave)) << demo->wave;
     EXPECT_EQ(gfx().presentCount() - presents, 40 + 500);  // warp-in, then 500 frames
-    EXPECT_EQ(ctx.warpFrame, 0);
+    EXPECT_EQ(ctx.run.warpFrame(), 0);
     EXPECT_EQ(ctx.gfx.currentFont(), ctx.fontMain);
   }
   EXPECT_EQ(playsOf(Snd::Rave) + playsOf(Snd::Techno), 0);  // no music for a demo
@@ -109,7 +109,7 @@ TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
   EXPECT_GT(ctx.settings.highestWave, 0);
   EXPECT_EQ(settingsSaves, 1);
   EXPECT_EQ(ctx.run.waveFrame(), 0);
-  EXPECT_EQ(ctx.warpFrame, 40);
+  EXPECT_EQ(ctx.run.warpFrame(), 40);
   EXPECT_EQ(game->rescuableTotal, game->waves[19]->rescuableCount);
   EXPECT_EQ(game->enemiesLeftAtClear, game->waves[19]->invincibleCount);
   EXPECT_EQ(game->rescuesToLaser, static_cast<int>(game->rescuables.size()) / 2 + 1);

@@ -33,7 +33,7 @@ class SessionFixture : public GameFixture {
     game->rescuableTotal = clearable ? 0 : 1000;
     game->rescuesToLaser = 1000;
     ctx.run.restartWaveFrame();
-    ctx.warpFrame = 150;
+    atWarpFrame(ctx.run, 150);
     game->beginPlay(ctx);
   }
 
