@@ -19,10 +19,6 @@ namespace zen {
 // Thrown by endFrame when the window's close button (or --frames) ends the program.
 struct ProgramExit {};
 
-// The kind of the last real game; it names the score table a game over asks a name for.
-// One value, so a run is never both.
-enum class GameMode { None, Arcade, Extend };
-
 struct GameContext {
   GameContext(Backend& backend, Input& input, FramePump& pump)
       : backend(backend), gfx(backend.graphics()), audio(backend.audio()), input(input), pump(pump) {
@@ -55,7 +51,6 @@ struct GameContext {
   // Chosen in the menus. An Extend run steps the difficulty up on its own and leaves it at Normal.
   int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
   int turboMode = 0;
-  GameMode gameMode = GameMode::None;
   std::array<float, 3> backdropColour{255, 0, 100};
 
   RunState run;

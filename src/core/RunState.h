@@ -6,8 +6,16 @@
 
 namespace zen {
 
+// The kind of the last real game; it names the score table a game over asks a name for.
+// One value, so a run is never both.
+enum class GameMode { None, Arcade, Extend };
+
 class RunState {
  public:
+  // A real game begins. A demonstration begins none, so it keeps the last real game's mode.
+  void begin(GameMode mode) { mode_ = mode; }
+  GameMode mode() const { return mode_; }
+
   int score() const { return score_; }
 
   // A new game starts from no points.
@@ -25,6 +33,7 @@ class RunState {
   void advanceWarpFrame() { ++warpFrame_; }
 
  private:
+  GameMode mode_ = GameMode::None;
   int score_ = 0;
   int waveFrame_ = 0;
   int warpFrame_ = 0;

@@ -121,7 +121,7 @@ int newGame::playFrame(GameContext& ctx) {
   if (ctx.run.waveFrame() == 0) playerDead = 0;
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
-  if (wave == 50 && w.waveOver && ctx.gameMode == GameMode::Arcade) {
+  if (wave == 50 && w.waveOver && ctx.run.mode() == GameMode::Arcade) {
     ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
     ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
     ctx.saveSettings();

@@ -28,9 +28,9 @@ void newGame::gameOverSequence(GameContext& ctx) {
   // A demonstration left through the pause menu has no score of its own to submit: the mode
   // flags and the score still belong to the last real game.
   if (demoMode) return;
-  if (ctx.gameMode == GameMode::Arcade)
+  if (ctx.run.mode() == GameMode::Arcade)
     ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
-  else if (ctx.gameMode == GameMode::Extend)
+  else if (ctx.run.mode() == GameMode::Extend)
     ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score());
 }
 

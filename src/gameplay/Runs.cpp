@@ -18,7 +18,7 @@ void traceGameStart(GameContext& ctx, const char* mode, int wave) {
 }  // namespace
 
 void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.gameMode = GameMode::Arcade;
+  ctx.run.begin(GameMode::Arcade);
   traceGameStart(ctx, "arcade", startWave);
   game.reset(ctx);
   int wave = startWave;
@@ -35,7 +35,7 @@ void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFra
 }
 
 void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.gameMode = GameMode::Extend;
+  ctx.run.begin(GameMode::Extend);
   ctx.difficulty = 1;
   traceGameStart(ctx, "extend", startWave);
   game.reset(ctx);

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameOverTest,
 
 TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   const GameOverCase& c = GetParam();
-  ctx.gameMode = c.mode;
+  ctx.run.begin(c.mode);
   game->lives = 0;
   ctx.playMusic(Snd::Rave, 0.33f);
   bareWave(7);
@@ -336,7 +336,7 @@ TEST_F(FlowTest, ExitToMenuEndsTheGameThroughGameOver) {
 TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
   pauseAnswer = 1;
   game->demoMode = 1;
-  ctx.gameMode = GameMode::Arcade;  // left over from the last real game
+  ctx.run.begin(GameMode::Arcade);  // left over from the last real game
   ctx.run.addPoints(12345);
   bareWave(10);
   hitKey(kVkEscape);
@@ -439,7 +439,7 @@ TEST_P(EndTextTest, EndOfWaveTextsUseHalfTheWidthButStayOnScreen) {
 
 TEST_F(FlowTest, ADemoGameEndsAfterFiveHundredFramesWithoutTheShip) {
   game->demoMode = 1;
-  ctx.gameMode = GameMode::None;
+  ctx.run.begin(GameMode::None);
   bareWave(10);
   const int n = framesUntil([] { return false; }, 1000);
   EXPECT_EQ(n, 500);

@@ -30,7 +30,7 @@ TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
   runArcade(ctx, *game, 45, backdrop);
   EXPECT_EQ(game->wave, 45);
   EXPECT_EQ(game->waveDisplay, 45);
-  EXPECT_EQ(ctx.gameMode, GameMode::Arcade);
+  EXPECT_EQ(ctx.run.mode(), GameMode::Arcade);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTarcade7");
   EXPECT_EQ(backdropFrames, 0);  // no "Game Complete"
@@ -53,7 +53,7 @@ TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
   leaveEveryWave();
   runExtend(ctx, *game, 5, backdrop);
   EXPECT_EQ(ctx.difficulty, 1);
-  EXPECT_EQ(ctx.gameMode, GameMode::Extend);
+  EXPECT_EQ(ctx.run.mode(), GameMode::Extend);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTextend7");
   EXPECT_EQ(backdropFrames, 0);
