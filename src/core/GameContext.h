@@ -53,6 +53,7 @@ struct GameContext {
   int turboMode = 0;
   std::array<float, 3> backdropColour{255, 0, 100};
 
+  // The running game's score, mode and frame clocks: only the game moves them on.
   RunState run;
 
   // Hooks the shell fills in, so gameplay reaches the menus and name entry without knowing them.
