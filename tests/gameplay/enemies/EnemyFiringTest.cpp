@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {

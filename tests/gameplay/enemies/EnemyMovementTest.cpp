@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
