@@ -5,7 +5,7 @@
 
 #include "frontend/MenuTree.h"
 #include "shell/TitleScreen.h"
-#include "MenuFixture.h"
+#include "frontend/MenuFixture.h"
 
 namespace zen {
 namespace {
