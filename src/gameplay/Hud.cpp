@@ -3,14 +3,16 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "core/TextLayout.h"
 
 namespace zen {
 
 void drawHud(GameContext& ctx, int waveNumber, int nextMultiplierIn, int lives, int multiplier) {
   Graphics& g = ctx.gfx;
   g.setScale(0.5f * ctx.scaleX, 0.5f * ctx.scaleY);
-  // Centring and right alignment take every character to be as wide as "A".
-  const float a = static_cast<float>(g.textWidth("A"));
+  // Centring and right alignment take every character to be as wide as "A". Each line keeps its
+  // own order of products: reordering them would move the text by a rounding step.
+  const float a = widthOfA(ctx);
   const float half = static_cast<float>(ctx.screenWidth / 2);
   const float right = static_cast<float>(ctx.screenWidth - 10);
   const float bottom = 460 * ctx.scaleY;
