@@ -51,7 +51,6 @@ struct GameContext {
   // Chosen in the menus. An Extend run steps the difficulty up on its own and leaves it at Normal.
   int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
   int turboMode = 0;
-  std::array<float, 3> backdropColour{255, 0, 100};
 
   // The running game's score, mode and frame clocks: only the game moves them on.
   RunState run;

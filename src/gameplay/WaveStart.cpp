@@ -57,9 +57,8 @@ void newGame::startWave(GameContext& ctx, int n) {
   enemiesLeftAtClear = wd.invincibleCount;
   rescuableTotal = wd.rescuableCount;
 
-  chooseBackdropColour(ctx);
-  starfield = makeBackdropStarfield(ctx, static_cast<int>(ctx.backdropColour[0]),
-                                    static_cast<int>(ctx.backdropColour[1]), static_cast<int>(ctx.backdropColour[2]));
+  const BackdropColour c = chooseBackdropColour(ctx);
+  starfield = makeBackdropStarfield(ctx, static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
   for (float& spin : starfieldSpin) spin = ctx.rng.realIn(-0.5, 0.5);
 
   stream->restart(ctx);
