@@ -254,6 +254,8 @@ struct GameOverCase {
   GameMode mode;
   std::string table;  // "" = no name entry
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const GameOverCase& c, std::ostream* os) { *os << (c.table.empty() ? "no table" : c.table); }
 
 class GameOverTest : public SessionFixture, public ::testing::WithParamInterface<GameOverCase> {};
 
@@ -362,6 +364,7 @@ struct CountdownCase {
   int frames;
   std::vector<std::string> numbers;  // the countdown texts shown
 };
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "wave " << c.wave; }
 
 class CountdownTest : public SessionFixture, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -406,6 +409,7 @@ struct EndTextCase {
   int width, height;
   float y;  // where "Shot ..." is placed (before it starts to rise)
 };
+void PrintTo(const EndTextCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class EndTextTest : public SessionFixture, public ::testing::WithParamInterface<EndTextCase> {
  protected:

@@ -11,6 +11,10 @@ struct HudCase {
   std::vector<std::tuple<std::string, float, float>> texts;  // text, x, y
   std::string absent;
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const HudCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " multiplier " << c.multiplier;
+}
 
 class HudTest : public GameFixture, public ::testing::WithParamInterface<HudCase> {
  protected:

@@ -32,6 +32,10 @@ struct HitCase {
   std::string text;  // the floating "+" text ("" for none)
   bool destroyed;
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << "kind " << c.kind << " hp " << c.hitPoints << " multiplier " << c.multiplier << " difficulty " << c.difficulty;
+}
 
 class HitScoringTest : public SessionFixture, public ::testing::WithParamInterface<HitCase> {};
 
@@ -185,6 +189,7 @@ struct PickupCase {
   std::string text;
   Snd sound;
 };
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class PickupTest : public SessionFixture, public ::testing::WithParamInterface<PickupCase> {};
 
