@@ -150,7 +150,7 @@ Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   GameContext& ctx = hg.ctx;
   ctx.difficulty = 3;
   ctx.turboMode = 1;
-  ctx.gameMode = GameMode::Arcade;
+  ctx.run.begin(GameMode::Arcade);
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);
   game->startWave(ctx, wave);

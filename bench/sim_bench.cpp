@@ -159,7 +159,7 @@ int digest(int firstWave, int lastWave, int frames, const std::string& dataDir) 
     game->endPlay();
     // The next random number tells whether the game drew the same numbers on the way.
     std::printf("wave %02d frames %4d draws %016llx enemies %zu score %d next random %d\n", wave, f,
-                static_cast<unsigned long long>(hash.h), enemies, ctx.score, ctx.rng.intIn(0, 1 << 30));
+                static_cast<unsigned long long>(hash.h), enemies, ctx.run.score(), ctx.rng.intIn(0, 1 << 30));
   }
   HeadlessGame hg(1024, 768, dataDir, 7);
   hg.ctx.turboMode = 1;

@@ -7,7 +7,7 @@
 namespace zen {
 namespace {
 
-constexpr std::array<std::array<float, 3>, 9> kColourSets = {{
+constexpr std::array<BackdropColour, 9> kColourSets = {{
     {255, 100, 255},
     {100, 0, 255},
     {255, 0, 100},
@@ -21,6 +21,6 @@ constexpr std::array<std::array<float, 3>, 9> kColourSets = {{
 
 }  // namespace
 
-void chooseBackdropColour(GameContext& ctx) { ctx.backdropColour = kColourSets[ctx.rng.intIn(0, 8)]; }
+BackdropColour chooseBackdropColour(GameContext& ctx) { return kColourSets[ctx.rng.intIn(0, 8)]; }
 
 }  // namespace zen

@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 
 namespace zen {
 
 struct GameContext;
 
-// Picks one of the nine backdrop colour sets at random into ctx.backdropColour.
-void chooseBackdropColour(GameContext& ctx);
+using BackdropColour = std::array<float, 3>;
+
+// One of the nine backdrop colour sets, drawn at random for a new star field.
+BackdropColour chooseBackdropColour(GameContext& ctx);
 
 }  // namespace zen

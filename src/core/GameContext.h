@@ -1,6 +1,7 @@
 #pragma once
-// The game-wide values every part of the game shares: settings, display values, fonts,
-// images, sounds, mode flags and the running score. The shell makes one and passes it down.
+// The game-wide values every part of the game shares: services, settings, display values, fonts,
+// images, sounds, the values the menus choose, and the running game's state. The shell makes one
+// and passes it down.
 #include <array>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "core/Assets.h"
 #include "core/Random.h"
+#include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/Backend.h"
 #include "platform/FramePump.h"
@@ -16,10 +18,6 @@ namespace zen {
 
 // Thrown by endFrame when the window's close button (or --frames) ends the program.
 struct ProgramExit {};
-
-// The kind of the last real game; it names the score table a game over asks a name for.
-// One value, so a run is never both.
-enum class GameMode { None, Arcade, Extend };
 
 struct GameContext {
   GameContext(Backend& backend, Input& input, FramePump& pump)
@@ -50,12 +48,12 @@ struct GameContext {
   std::array<ImageHandle, static_cast<int>(Img::Count)> images;
   std::array<SoundHandle, static_cast<int>(Snd::Count)> sounds;
 
-  int score = 0;
+  // Chosen in the menus. An Extend run steps the difficulty up on its own and leaves it at Normal.
   int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
   int turboMode = 0;
-  GameMode gameMode = GameMode::None;
-  int waveFrame = 0, warpFrame = 0;
-  std::array<float, 3> backdropColour{255, 0, 100};
+
+  // The running game's score, mode and frame clocks: only the game moves them on.
+  RunState run;
 
   // Hooks the shell fills in, so gameplay reaches the menus and name entry without knowing them.
   std::function<void()> saveSettings = [] {};

@@ -7,6 +7,9 @@
 
 namespace zen {
 
+// The width every character is taken to have, in unscaled pixels of the current font.
+inline float widthOfA(const GameContext& ctx) { return static_cast<float>(ctx.gfx.textWidth("A")); }
+
 // The x at which `text` starts when centred on the screen, in whole pixels as the game rounds it.
 inline float centredByA(const GameContext& ctx, std::string_view text) {
   const int a = ctx.gfx.textWidth("A");

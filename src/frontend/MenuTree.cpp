@@ -81,7 +81,7 @@ std::vector<MenuDef> makeDefs() {
       // No game stands behind these two modes yet: their Play does nothing.
       {M::Survival, "survivalMenu", kTitle, 40, S100, W0, {act("Play", A::None), turboEntry(), back(M::Mode, false)}},
       {M::Asteroid, "asteroidMenu", kTitle, 40, S100, W0, {act("Play", A::None), turboEntry(), back(M::Mode, false)}},
-      {M::Wave, "waveMenu", kTitle, 40, S0, MenuWork::WaveModeFlags, waveEntries()},
+      {M::Wave, "waveMenu", kTitle, 40, S0, W0, waveEntries()},
       {M::Controls, "controlsMenu", kTitle, 40, S100, W0,
        {shown(L::Scheme, A::Scheme, true), go("Configure Keys", M::Keys), go("Configure Mouse", M::MouseButtons),
         go("Configure Joystick", M::Joystick), back(M::Setup, true)}},
@@ -288,12 +288,6 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
     case MenuWork::JoystickScreen:
       joystickConfigScreen(ctx, joystickCount);
       break;
-    case MenuWork::WaveModeFlags:
-      if (waveMenuReturn == M::Extend)
-        ctx.gameMode = GameMode::Extend;
-      else if (waveMenuReturn == M::Arcade)
-        ctx.gameMode = GameMode::Arcade;
-      break;
   }
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
   if (h >= 1 && h <= static_cast<int>(def.entries.size())) {
@@ -341,12 +335,10 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     }
     case A::PlayArcade:
-      ctx.gameMode = GameMode::Arcade;
       startWave = 1;
       arcadeRequested = true;
       break;
     case A::PlayExtend:
-      ctx.gameMode = GameMode::Extend;
       ctx.difficulty = 1;
       startWave = 1;
       extendRequested = true;

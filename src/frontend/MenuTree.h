@@ -87,7 +87,7 @@ enum class LabelSource {
 };
 
 // Extra work a menu does each frame after the hover test.
-enum class MenuWork { None, SecondMarker, ScoreTable, KeyScreen, JoystickScreen, WaveModeFlags };
+enum class MenuWork { None, SecondMarker, ScoreTable, KeyScreen, JoystickScreen };
 
 // Build shift: 100 reference pixels (by scaleX at build, scaleY at refresh), 50 by scaleY, or none.
 enum class MenuShift { None, Hundred, Fifty };

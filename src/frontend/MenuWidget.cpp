@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Geometry.h"
+#include "core/TextLayout.h"
 
 namespace zen {
 
@@ -47,8 +48,7 @@ std::shared_ptr<stringMenu> stringMenu::Create(int /*width*/, int height, int la
 
 // Alignment estimates the width from the letter A so labels of equal length line up.
 float stringMenu::alignedX(GameContext& ctx, int align, const stringMenuItem& line) const {
-  const float estimatedWidth =
-      static_cast<float>(ctx.gfx.textWidth("A")) * line.textScaleX * static_cast<float>(line.label.size());
+  const float estimatedWidth = widthOfA(ctx) * line.textScaleX * static_cast<float>(line.label.size());
   const int w = ctx.screenWidth;
   switch (align) {
     case kAlignLeft:

@@ -26,10 +26,10 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
   e->draw(ctx);
 
   // Boss trails.
-  if (e->kind == kind::twinBoss && ctx.waveFrame % 10 == 0) {
+  if (e->kind == kind::twinBoss && ctx.run.waveFrame() % 10 == 0) {
     addBurst(ctx, e->drawX, e->drawY, 3, 255, 255, 255, Img::Boss49);
   }
-  if (e->kind == kind::bigBoss && ctx.waveFrame % 5 == 0) {
+  if (e->kind == kind::bigBoss && ctx.run.waveFrame() % 5 == 0) {
     addBurst(ctx, e->drawX, e->drawY, 3, 255, 255, 255, Img::BigBoss).life = 1.5f;
   }
 
@@ -49,7 +49,7 @@ void newGame::enemyPass(GameContext& ctx, const std::shared_ptr<enemy>& e) {
       if (auto child = e->releaseChild(ctx)) enemies.push_back(child);
       addBurst(ctx, e->x, e->y, 25, 255, 255, 255, Img::Star);
     }
-    if (e->launcherTick(ctx) == 1 && ctx.waveFrame > 100) {
+    if (e->launcherTick(ctx) == 1 && ctx.run.waveFrame() > 100) {
       if (auto mine = enemy::greenMine(ctx, e->x, e->y, e->mineSpeed)) enemies.push_back(mine);
       ctx.playSound(SoundChannel::Explosion, Snd::Explosion2);
     }
@@ -148,7 +148,7 @@ void newGame::dropBonus(GameContext& ctx, float x, float y, int kind) {
 void newGame::death(GameContext& ctx) {
   WavePlay& w = *current;
   playerDead = 1;
-  w.respawnFrame = ctx.waveFrame + 150;
+  w.respawnFrame = ctx.run.waveFrame() + 150;
   addExplosion(ctx, w.player->x, w.player->y, 1, 255, 255, 255);
   ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }

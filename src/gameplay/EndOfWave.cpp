@@ -11,9 +11,9 @@ void newGame::invincibilityTrail(GameContext& ctx) {
   WavePlay& w = *current;
   if (!w.invincible || w.waveEndCountdown < 250) return;
   const playerObject& p = *w.player;
-  if (ctx.waveFrame % 2 == 0)
+  if (ctx.run.waveFrame() % 2 == 0)
     addBurst(ctx, p.x, p.y, 25, 255, 0, 100, Img::Blueflat);
-  else if (ctx.waveFrame % 5 == 0)
+  else if (ctx.run.waveFrame() % 5 == 0)
     addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
 }
 

@@ -60,8 +60,8 @@ void enemy::pickTarget(GameContext& ctx, const RescuableList& rescuables) {
 }
 
 void enemy::update(GameContext& ctx, float playerX, float playerY, BulletList& enemyShots) {
-  if (firingFrame(ctx.waveFrame) && fires == 1) fireStep(ctx, *this, playerX, playerY, enemyShots);
-  if (movementFrame(ctx.waveFrame)) moveStep(ctx, *this, playerX, playerY);
+  if (firingFrame(ctx.run.waveFrame()) && fires == 1) fireStep(ctx, *this, playerX, playerY, enemyShots);
+  if (movementFrame(ctx.run.waveFrame())) moveStep(ctx, *this, playerX, playerY);
 }
 
 int enemy::touchesRect(GameContext& ctx, float rx, float ry, float rw, float rh) const {
@@ -173,7 +173,7 @@ void enemy::separate(GameContext& ctx, EnemyList& enemies, float playerX, float 
 }
 
 void enemy::hunt(GameContext& ctx, RescuableList& rescuables, float playerX, float playerY) {
-  if (!kHunters.has(kind) || !underWayFrame(ctx.waveFrame)) return;
+  if (!kHunters.has(kind) || !underWayFrame(ctx.run.waveFrame())) return;
 
   // Steer at the current figure (a new one when it has gone), or at the player when none are left.
   auto aim = [&] {

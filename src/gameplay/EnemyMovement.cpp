@@ -122,7 +122,7 @@ void moveStep(GameContext& ctx, enemy& e, float px, float py) {
   const MoveRule& rule = moveRule(e.kind);
   const unsigned steps = rule.steps;
   if (steps == 0) return;
-  const bool underWay = underWayFrame(ctx.waveFrame);
+  const bool underWay = underWayFrame(ctx.run.waveFrame());
 
   if (steps & kSkim) skim(ctx, e);
   if (steps & kHome) home(ctx, e, rule.facing, px, py, underWay);

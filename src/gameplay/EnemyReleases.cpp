@@ -31,7 +31,7 @@ int enemy::generatorTick(GameContext& ctx) {
   if (!countUpTo(fireCounter, fireInterval)) return 0;
   if (releaseCount >= releaseLimit) return 0;
   releaseCount += 1;  // counted even when it falls before the release frames and is lost
-  return releaseFrame(ctx.waveFrame) ? 1 : 0;
+  return releaseFrame(ctx.run.waveFrame()) ? 1 : 0;
 }
 
 int enemy::launcherTick(GameContext&) {

@@ -57,15 +57,15 @@ int newGame::playFrame(GameContext& ctx) {
     w.pauseRequested = 0;
     if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
   }
-  if (ctx.warpFrame < 150) {
-    ctx.warpFrame += 1;
+  if (ctx.run.warpFrame() < 150) {
+    ctx.run.advanceWarpFrame();
     warp->frame(ctx);
   }
 
   // 4-7: start-of-wave sparkles and texts.
-  if (ctx.waveFrame < 5) spawnSparkles(ctx);
+  if (ctx.run.waveFrame() < 5) spawnSparkles(ctx);
   waveTexts(ctx);
-  ctx.waveFrame += 1;
+  ctx.run.advanceWaveFrame();
 
   // 8-10: backdrop, HUD, explosions and shrapnel.
   drawBackdrop(ctx);
@@ -103,7 +103,7 @@ int newGame::playFrame(GameContext& ctx) {
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
   if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
-  ctx.score += w.frameScore * multiplier * ctx.difficulty;
+  ctx.run.addPoints(w.frameScore * multiplier * ctx.difficulty);
 
   // 27-30: death, game over, suicide.
   if (playerDead) {
@@ -118,11 +118,11 @@ int newGame::playFrame(GameContext& ctx) {
     playerDead = 0;
     suicideStep(ctx);
   }
-  if (ctx.waveFrame == 0) playerDead = 0;
+  if (ctx.run.waveFrame() == 0) playerDead = 0;
 
   // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
-  if (wave == 50 && w.waveOver && ctx.gameMode == GameMode::Arcade) {
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
+  if (wave == 50 && w.waveOver && ctx.run.mode() == GameMode::Arcade) {
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
     ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
     ctx.saveSettings();
   }
@@ -139,7 +139,7 @@ void newGame::spawnSparkles(GameContext& ctx) {
 
 void newGame::waveTexts(GameContext& ctx) {
   WavePlay& w = *current;
-  if (ctx.waveFrame == 25) {
+  if (ctx.run.waveFrame() == 25) {
     for (const auto& r : rescuables) addText(ctx, r->x, r->y, 0.4f, "Help!");
     addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Wave " + std::to_string(wave));
   }

@@ -8,7 +8,7 @@ namespace zen {
 
 void newGame::gameOverSequence(GameContext& ctx) {
   JsonObject details;
-  details.set("score", ctx.score).set("wave", wave);
+  details.set("score", ctx.run.score()).set("wave", wave);
   ctx.trace().event("gameOver", details);
   if (ctx.settings.playsSounds()) {
     for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
@@ -28,10 +28,10 @@ void newGame::gameOverSequence(GameContext& ctx) {
   // A demonstration left through the pause menu has no score of its own to submit: the mode
   // flags and the score still belong to the last real game.
   if (demoMode) return;
-  if (ctx.gameMode == GameMode::Arcade)
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.score);
-  else if (ctx.gameMode == GameMode::Extend)
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
+  if (ctx.run.mode() == GameMode::Arcade)
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
+  else if (ctx.run.mode() == GameMode::Extend)
+    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score());
 }
 
 }  // namespace zen

@@ -26,7 +26,7 @@ std::unique_ptr<newGame> newGame::Create(GameContext& ctx, int /*unused*/, int l
 }
 
 void newGame::reset(GameContext& ctx) {
-  ctx.score = 0;
+  ctx.run.resetScore();
   shotCount = rescuedCount = wave = 0;
   lives = 4;
   multiplier = 1;
@@ -76,7 +76,7 @@ void newGame::traceFrame(GameContext& ctx) const {
   if (!t.active()) return;
   t.sticky().set("screen", "game");
   JsonObject& f = t.frame();
-  f.set("wave", wave).set("waveDisplay", waveDisplay).set("score", ctx.score).set("lives", lives);
+  f.set("wave", wave).set("waveDisplay", waveDisplay).set("score", ctx.run.score()).set("lives", lives);
   f.set("multiplier", multiplier).set("enemies", static_cast<int>(enemies.size()));
   f.set("rescuables", static_cast<int>(rescuables.size()));
   if (current && current->player) {

@@ -83,7 +83,7 @@ void newGame::pickup(GameContext& ctx, int k, const bonus& at) {
   const int d = ctx.difficulty;
   switch (k) {
     case BonusKind::Score:
-      ctx.score += d * 2000 * multiplier;  // straight into the score, not through the frame's points
+      ctx.run.addPoints(d * 2000 * multiplier);  // straight into the score, not through the frame's points
       addText(ctx, p.x, p.y, 0.4f, "+" + std::to_string(multiplier * 2000 * d));
       addBurst(ctx, at.x, at.y, 25, 255, 255, 255, Img::Star, true);
       ctx.playSound(SoundChannel::Pickup, Snd::Scoreup);

@@ -12,7 +12,7 @@ void newGame::volleyStep(GameContext& ctx) {
   // aimAngle is the one read by the controls of the previous frame.
   const bool wantsFire = scheme == ControlScheme::KeyboardAndMouse || scheme == ControlScheme::KeyboardOnly ||
                          (scheme == ControlScheme::Joystick && w.aimAngle != 0);
-  if (demoMode == 0 && alive() && ctx.waveFrame > 50 && w.fireCooldown > 4 && wantsFire) {
+  if (demoMode == 0 && alive() && ctx.run.waveFrame() > 50 && w.fireCooldown > 4 && wantsFire) {
     w.fireCooldown = 0;
     fireVolley(ctx, *w.player, tripleShots == 1, laserShots == 1, w.playerShots);
   }

@@ -7,18 +7,18 @@ namespace zen {
 void newGame::deathStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
-  if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
-  if (ctx.waveFrame % 20 == 0) {
+  if (ctx.run.waveFrame() % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
+  if (ctx.run.waveFrame() % 20 == 0) {
     addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
-  if (ctx.waveFrame >= w.respawnFrame) respawn(ctx, true);
+  if (ctx.run.waveFrame() >= w.respawnFrame) respawn(ctx, true);
 }
 
 void newGame::startSuicide(GameContext& ctx) {
   WavePlay& w = *current;
   w.suicideActive = 1;
-  w.suicideEndFrame = ctx.waveFrame + 150;
+  w.suicideEndFrame = ctx.run.waveFrame() + 150;
   addText(ctx, 100, static_cast<float>(ctx.screenHeight / 2), ctx.scaleX, "Suicide");
   ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
@@ -26,18 +26,18 @@ void newGame::startSuicide(GameContext& ctx) {
 void newGame::suicideStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
-  if (ctx.waveFrame % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
-  if (ctx.waveFrame % 20 == 0) {
+  if (ctx.run.waveFrame() % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
+  if (ctx.run.waveFrame() % 20 == 0) {
     addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
-  if (ctx.waveFrame == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");
-  if (ctx.waveFrame >= w.suicideEndFrame) respawn(ctx, false);
+  if (ctx.run.waveFrame() == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");
+  if (ctx.run.waveFrame() >= w.suicideEndFrame) respawn(ctx, false);
 }
 
 void newGame::respawn(GameContext& ctx, bool afterDeath) {
   WavePlay& w = *current;
-  warp->restart(ctx);  // also warpFrame = 0
+  warp->restart(ctx);  // also the warp frame
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
   laserShots = 0;
   w.invincible = 0;
@@ -52,7 +52,7 @@ void newGame::respawn(GameContext& ctx, bool afterDeath) {
   // Back in the centre; the speed is kept.
   w.player->x = static_cast<float>(ctx.screenWidth / 2);
   w.player->y = static_cast<float>(ctx.screenHeight / 2);
-  ctx.waveFrame = 0;
+  ctx.run.restartWaveFrame();
   scatter(ctx, enemies);
   warpIn(ctx);
   w.shrapnels.clear();

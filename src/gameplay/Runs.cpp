@@ -18,7 +18,7 @@ void traceGameStart(GameContext& ctx, const char* mode, int wave) {
 }  // namespace
 
 void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.gameMode = GameMode::Arcade;
+  ctx.run.begin(GameMode::Arcade);
   traceGameStart(ctx, "arcade", startWave);
   game.reset(ctx);
   int wave = startWave;
@@ -35,7 +35,7 @@ void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFra
 }
 
 void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop) {
-  ctx.gameMode = GameMode::Extend;
+  ctx.run.begin(GameMode::Extend);
   ctx.difficulty = 1;
   traceGameStart(ctx, "extend", startWave);
   game.reset(ctx);
@@ -58,7 +58,7 @@ void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFra
     showGameComplete(ctx, backdrop);
     // A run that survived its last wave never passed through game over: its score is
     // entered here, so finishing the run does not lose it.
-    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.score);
+    if (r != 1) ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score());
   }
   ctx.difficulty = 1;
 }
@@ -70,7 +70,7 @@ void runDemonstration(GameContext& ctx, newGame& demoGame) {
   traceGameStart(ctx, "demo", wave);
   demoGame.startWave(ctx, wave);
   demoGame.play(ctx);
-  ctx.warpFrame = 0;
+  ctx.run.restartWarpFrame();
   ctx.gfx.setFont(ctx.fontMain);
 }
 

@@ -20,7 +20,7 @@ void WarpBurst::restart(GameContext& ctx) {
     warpG[i] = ctx.rng.intIn(0, 255);
     warpB[i] = ctx.rng.intIn(0, 255);
   }
-  ctx.warpFrame = 0;
+  ctx.run.restartWarpFrame();
 }
 
 void WarpBurst::frame(GameContext& ctx) {
@@ -34,7 +34,7 @@ void WarpBurst::frame(GameContext& ctx) {
     warpX[i] = cx + dirX_[i] * warpRadius[i];
     warpY[i] = cy + dirY_[i] * warpRadius[i];
     if (warpRadius[i] > limit) {
-      if (ctx.warpFrame < 40)
+      if (ctx.run.warpFrame() < 40)
         aim(ctx, i);
       else
         warpAlive[i] = 0;

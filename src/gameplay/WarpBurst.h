@@ -14,9 +14,9 @@ class WarpBurst {
   std::array<float, kParticles> warpX{}, warpY{}, warpRadius{}, warpAngle{};
   std::array<int, kParticles> warpR{}, warpG{}, warpB{};
 
-  // Refills every particle (negative radii delay their appearance); ctx.warpFrame = 0.
+  // Refills every particle (negative radii delay their appearance) and restarts the run's warp frame.
   void restart(GameContext& ctx);
-  // Moves and draws the particles once; the caller advances ctx.warpFrame. Particles are
+  // Moves and draws the particles once; the caller advances the run's warp frame. Particles are
   // re-emitted only while warpFrame < 40, then they drain away.
   void frame(GameContext& ctx);
 

@@ -57,16 +57,15 @@ void newGame::startWave(GameContext& ctx, int n) {
   enemiesLeftAtClear = wd.invincibleCount;
   rescuableTotal = wd.rescuableCount;
 
-  chooseBackdropColour(ctx);
-  starfield = makeBackdropStarfield(ctx, static_cast<int>(ctx.backdropColour[0]),
-                                    static_cast<int>(ctx.backdropColour[1]), static_cast<int>(ctx.backdropColour[2]));
+  const BackdropColour c = chooseBackdropColour(ctx);
+  starfield = makeBackdropStarfield(ctx, static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
   for (float& spin : starfieldSpin) spin = ctx.rng.realIn(-0.5, 0.5);
 
   stream->restart(ctx);
   warp->restart(ctx);
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
   warpIn(ctx);
-  ctx.waveFrame = 0;
+  ctx.run.restartWaveFrame();
 
   applyWaveTweaks(n, enemies);  // hand-tuned fire rates of waves 29 and 33
 }
@@ -74,7 +73,7 @@ void newGame::startWave(GameContext& ctx, int n) {
 void newGame::warpIn(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   for (int i = 0; i < 40; ++i) {
-    ctx.warpFrame += 1;
+    ctx.run.advanceWarpFrame();
     warp->frame(ctx);
     traceFrame(ctx);
     ctx.endFrame(true);  // paced even in turbo mode

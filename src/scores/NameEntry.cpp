@@ -102,9 +102,8 @@ void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, con
   int lastChar = 0;
   bool accept = true;
 
-  chooseBackdropColour(ctx);
-  auto field = makeBackdropStarfield(ctx, static_cast<int>(ctx.backdropColour[0]),
-                                     static_cast<int>(ctx.backdropColour[1]), static_cast<int>(ctx.backdropColour[2]));
+  const BackdropColour c = chooseBackdropColour(ctx);
+  auto field = makeBackdropStarfield(ctx, static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
   const float spinX = ctx.rng.realIn(-0.5, 0.5);
   const float spinY = ctx.rng.realIn(-0.5, 0.5);
   const float spinZ = ctx.rng.realIn(-0.5, 0.5);

@@ -64,8 +64,7 @@ void TitleScreen::setUp() {
   requestScoreTable(scores_, std::string(arcade.name), std::string(arcade.heading));
 
   stream_->restart(ctx_);
-  chooseBackdropColour(ctx_);
-  const auto& c = ctx_.backdropColour;
+  const BackdropColour c = chooseBackdropColour(ctx_);
   starfield_ = makeBackdropStarfield(ctx_, static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
   for (float& s : spin_) s = ctx_.rng.realIn(-0.5, 0.5);
 }

@@ -205,9 +205,9 @@ TEST_F(BackdropTest, ColourSetChoiceGivesOnlyTheNineSetsAndAllOfThem) {
                                                {128, 0, 55},    {250, 0, 0},    {0, 200, 100}};
   std::map<std::array<float, 3>, int> seen;
   for (int i = 0; i < 900; ++i) {
-    chooseBackdropColour(ctx);
-    ASSERT_TRUE(sets.count(ctx.backdropColour));
-    ++seen[ctx.backdropColour];
+    const BackdropColour c = chooseBackdropColour(ctx);
+    ASSERT_TRUE(sets.count(c));
+    ++seen[c];
   }
   EXPECT_EQ(seen.size(), 9u);
   for (const auto& [colour, n] : seen) EXPECT_GT(n, 50);  // about 100 each

@@ -135,7 +135,6 @@ TEST(MenuTree, ExtendPlayResetsDifficultyButNotTheArcadeLabel) {
   EXPECT_TRUE(t.book.extendRequested);
   EXPECT_EQ(t.book.startWave, 1);
   EXPECT_EQ(f.ctx.difficulty, 1);
-  EXPECT_EQ(f.ctx.gameMode, GameMode::Extend);
   EXPECT_EQ(t.label(MenuId::Arcade, 3), "Difficulty: Hard");
 }
 
@@ -152,7 +151,6 @@ TEST(MenuTree, WaveMenuStartsTheModeItWasReachedFrom) {
   EXPECT_FALSE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 20);
   EXPECT_EQ(f.ctx.difficulty, 1);
-  EXPECT_EQ(f.ctx.gameMode, GameMode::Extend);
   t.book.extendRequested = false;
   t.click(10);  // Back leads to the menu that opened it
   EXPECT_EQ(t.book.current(), MenuId::Extend);
@@ -164,7 +162,6 @@ TEST(MenuTree, WaveMenuStartsTheModeItWasReachedFrom) {
   EXPECT_TRUE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 30);
   EXPECT_EQ(f.ctx.difficulty, 3);
-  EXPECT_EQ(f.ctx.gameMode, GameMode::Arcade);
 
   // A locked wave cannot be chosen.
   f.ctx.settings.highestWave = 0;

@@ -166,14 +166,14 @@ TEST_F(EffectsTest, ScatteredShardsGetFasterRealSpeeds) {
 
 TEST_F(WideEffectsTest, WarpBurstReemitsOnlyDuringItsFirstFortyFrames) {
   WarpBurst warp;
-  ctx.warpFrame = 99;
+  atWarpFrame(ctx.run, 99);
   warp.restart(ctx);
-  EXPECT_EQ(ctx.warpFrame, 0);
+  EXPECT_EQ(ctx.run.warpFrame(), 0);
 
   // Before frame 40 a particle past the limit starts again near the centre.
   int reemitted = 0;
   for (int f = 0; f < 39; ++f) {
-    ctx.warpFrame += 1;
+    ctx.run.advanceWarpFrame();
     warp.frame(ctx);
   }
   for (int i = 0; i < WarpBurst::kParticles; ++i) {
@@ -185,7 +185,7 @@ TEST_F(WideEffectsTest, WarpBurstReemitsOnlyDuringItsFirstFortyFrames) {
   // Afterwards they drain: the alive count never rises and reaches 0.
   int alive = WarpBurst::kParticles;
   for (int f = 0; f < 200; ++f) {
-    ctx.warpFrame += 1;
+    ctx.run.advanceWarpFrame();
     gfx().clear();
     warp.frame(ctx);
     int now = 0;
@@ -200,12 +200,12 @@ TEST_F(WideEffectsTest, WarpBurstShowsNothingWhileEveryRadiusIsBelowZero) {
   WarpBurst warp;
   warp.restart(ctx);
   for (float& r : warp.warpRadius) r = std::min(r, -20.0f);
-  ctx.warpFrame = 1;
+  atWarpFrame(ctx.run, 1);
   gfx().clear();
   warp.frame(ctx);
   EXPECT_TRUE(images(drawn(), Img::Blob).empty());
 
-  ctx.warpFrame = 2;
+  atWarpFrame(ctx.run, 2);
   warp.frame(ctx);  // those at exactly -20 now show, at the centre
   for (const auto& r : images(drawn(), Img::Blob)) {
     EXPECT_EQ(r.state.blend, kBlendAdditive);

@@ -41,7 +41,7 @@ TEST_F(FlowTest, EnemiesStandStillWhileThePlayerIsDeadButShotsStillHitThem) {
   grunt->speed = 1;
   auto target = makeEnemy(1, 500, 400, 5);
   bareWave(5, {grunt, target});
-  ctx.waveFrame = 60;
+  atWaveFrame(ctx.run, 60);
   game->playerDead = 1;
   w().respawnFrame = 10000;
   auto shot = bullet2::Create(ctx, 50, 50, 1, Img::BaddieBullet, 90, 0, 1, 1);
@@ -93,8 +93,8 @@ TEST_F(FlowTest, DeathAndRespawnResetTheRunOfLuck) {
   EXPECT_TRUE(w().shrapnels.empty());
   EXPECT_FLOAT_EQ(player().x, 320);
   EXPECT_FLOAT_EQ(player().y, 240);
-  EXPECT_EQ(ctx.waveFrame, 0);
-  EXPECT_EQ(ctx.warpFrame, 40);
+  EXPECT_EQ(ctx.run.waveFrame(), 0);
+  EXPECT_EQ(ctx.run.warpFrame(), 40);
   EXPECT_EQ(channelsOf(Snd::Warp), std::vector<int>{8});
 
   // A fresh start: no shot for fifty frames again.
@@ -226,7 +226,7 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
     enemyShotOnPlayer();
     frames(1);
     w().enemyShots.clear();
-    framesUntil([&] { return ctx.waveFrame == w().respawnFrame - 1; });
+    framesUntil([&] { return ctx.run.waveFrame() == w().respawnFrame - 1; });
     // The next frame presents once, then runs the 40 warp frames of the respawn: press in those.
     const auto script = std::filesystem::temp_directory_path() / ("zentara-warp-" + std::to_string(::getpid()));
     std::ofstream(script) << pump.frameNumber() + 10 << " key " << ctx.settings.keySuicide << "\n";
@@ -254,6 +254,8 @@ struct GameOverCase {
   GameMode mode;
   std::string table;  // "" = no name entry
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const GameOverCase& c, std::ostream* os) { *os << (c.table.empty() ? "no table" : c.table); }
 
 class GameOverTest : public SessionFixture, public ::testing::WithParamInterface<GameOverCase> {};
 
@@ -264,12 +266,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameOverTest,
 
 TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   const GameOverCase& c = GetParam();
-  ctx.gameMode = c.mode;
+  ctx.run.begin(c.mode);
   game->lives = 0;
   ctx.playMusic(Snd::Rave, 0.33f);
   bareWave(7);
   game->waveDisplay = 57;
-  ctx.score = 4321;
+  ctx.run.addPoints(4321);
   frames(1);
   enemyShotOnPlayer();
   const int presentsBefore = gfx().presentCount();
@@ -336,8 +338,8 @@ TEST_F(FlowTest, ExitToMenuEndsTheGameThroughGameOver) {
 TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
   pauseAnswer = 1;
   game->demoMode = 1;
-  ctx.gameMode = GameMode::Arcade;  // left over from the last real game
-  ctx.score = 12345;
+  ctx.run.begin(GameMode::Arcade);  // left over from the last real game
+  ctx.run.addPoints(12345);
   bareWave(10);
   hitKey(kVkEscape);
   EXPECT_EQ(frames(200), 1);
@@ -362,6 +364,7 @@ struct CountdownCase {
   int frames;
   std::vector<std::string> numbers;  // the countdown texts shown
 };
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "wave " << c.wave; }
 
 class CountdownTest : public SessionFixture, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -399,13 +402,14 @@ TEST_P(CountdownTest, AClearedWaveEndsAfterItsCountdown) {
     EXPECT_EQ(t->frame, c.frames - 250 + offset) << message;
   }
   // 300 and 200 collected into the frame, each counted x2 x3.
-  EXPECT_EQ(ctx.score, (300 + 200) * 2 * 3);
+  EXPECT_EQ(ctx.run.score(), (300 + 200) * 2 * 3);
 }
 
 struct EndTextCase {
   int width, height;
   float y;  // where "Shot ..." is placed (before it starts to rise)
 };
+void PrintTo(const EndTextCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class EndTextTest : public SessionFixture, public ::testing::WithParamInterface<EndTextCase> {
  protected:
@@ -439,7 +443,7 @@ TEST_P(EndTextTest, EndOfWaveTextsUseHalfTheWidthButStayOnScreen) {
 
 TEST_F(FlowTest, ADemoGameEndsAfterFiveHundredFramesWithoutTheShip) {
   game->demoMode = 1;
-  ctx.gameMode = GameMode::None;
+  ctx.run.begin(GameMode::None);
   bareWave(10);
   const int n = framesUntil([] { return false; }, 1000);
   EXPECT_EQ(n, 500);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "gameplay/RunClocks.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace zen::test {

@@ -11,6 +11,10 @@ struct HudCase {
   std::vector<std::tuple<std::string, float, float>> texts;  // text, x, y
   std::string absent;
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const HudCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " multiplier " << c.multiplier;
+}
 
 class HudTest : public GameFixture, public ::testing::WithParamInterface<HudCase> {
  protected:
@@ -48,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HudTest,
 
 TEST_P(HudTest, TextsSitAtTheirPlaces) {
   const HudCase& c = GetParam();
-  ctx.score = 1234;
+  ctx.run.addPoints(1234);
   drawHud(ctx, 12, c.next, 4, c.multiplier);
   for (const auto& [s, x, y] : c.texts) {
     const DrawRecord* r = findText(drawn(), s);

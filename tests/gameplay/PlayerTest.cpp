@@ -171,6 +171,10 @@ struct VolleyCase {
   float width;
   int r, g, b;
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const VolleyCase& c, std::ostream* os) {
+  *os << (c.triple ? "triple" : "single") << (c.laser ? " laser" : "");
+}
 
 class VolleyTest : public PlayerTest, public ::testing::WithParamInterface<VolleyCase> {};
 

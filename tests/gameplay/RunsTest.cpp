@@ -24,13 +24,13 @@ class RunsTest : public SessionFixture {
 };
 
 TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
-  ctx.score = 999;
+  ctx.run.addPoints(999);
   game->lives = 1;
   leaveEveryWave();
   runArcade(ctx, *game, 45, backdrop);
   EXPECT_EQ(game->wave, 45);
   EXPECT_EQ(game->waveDisplay, 45);
-  EXPECT_EQ(ctx.gameMode, GameMode::Arcade);
+  EXPECT_EQ(ctx.run.mode(), GameMode::Arcade);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTarcade7");
   EXPECT_EQ(backdropFrames, 0);  // no "Game Complete"
@@ -53,7 +53,7 @@ TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
   leaveEveryWave();
   runExtend(ctx, *game, 5, backdrop);
   EXPECT_EQ(ctx.difficulty, 1);
-  EXPECT_EQ(ctx.gameMode, GameMode::Extend);
+  EXPECT_EQ(ctx.run.mode(), GameMode::Extend);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTextend7");
   EXPECT_EQ(backdropFrames, 0);
@@ -66,7 +66,7 @@ TEST_F(RunsTest, ANewGameStartsFromScratchAfterAnother) {
   game->shotCount = 10;
   leaveEveryWave();
   runArcade(ctx, *game, 3, backdrop);
-  EXPECT_EQ(ctx.score, 0);
+  EXPECT_EQ(ctx.run.score(), 0);
   EXPECT_EQ(game->lives, -1);  // lost again at once
   EXPECT_EQ(game->multiplier, 1);
   EXPECT_EQ(game->shotCount, 0);
@@ -82,7 +82,7 @@ TEST_F(RunsTest, DemonstrationPlaysAWaveFromItsTableAndLeavesTheTitleFont) {
     EXPECT_EQ(demo->demoMode, 1);
     EXPECT_TRUE(table.count(demo->wave)) << demo->wave;
     EXPECT_EQ(gfx().presentCount() - presents, 40 + 500);  // warp-in, then 500 frames
-    EXPECT_EQ(ctx.warpFrame, 0);
+    EXPECT_EQ(ctx.run.warpFrame(), 0);
     EXPECT_EQ(ctx.gfx.currentFont(), ctx.fontMain);
   }
   EXPECT_EQ(playsOf(Snd::Rave) + playsOf(Snd::Techno), 0);  // no music for a demo
@@ -108,8 +108,8 @@ TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
   game->startWave(ctx, 20);
   EXPECT_GT(ctx.settings.highestWave, 0);
   EXPECT_EQ(settingsSaves, 1);
-  EXPECT_EQ(ctx.waveFrame, 0);
-  EXPECT_EQ(ctx.warpFrame, 40);
+  EXPECT_EQ(ctx.run.waveFrame(), 0);
+  EXPECT_EQ(ctx.run.warpFrame(), 40);
   EXPECT_EQ(game->rescuableTotal, game->waves[19]->rescuableCount);
   EXPECT_EQ(game->enemiesLeftAtClear, game->waves[19]->invincibleCount);
   EXPECT_EQ(game->rescuesToLaser, static_cast<int>(game->rescuables.size()) / 2 + 1);

@@ -32,6 +32,10 @@ struct HitCase {
   std::string text;  // the floating "+" text ("" for none)
   bool destroyed;
 };
+// Case names for the test list; without them the cases are named by their bytes.
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << "kind " << c.kind << " hp " << c.hitPoints << " multiplier " << c.multiplier << " difficulty " << c.difficulty;
+}
 
 class HitScoringTest : public SessionFixture, public ::testing::WithParamInterface<HitCase> {};
 
@@ -52,14 +56,14 @@ TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   game->multiplier = c.multiplier;
   game->nextMultiplierIn = 50;
   ctx.difficulty = c.difficulty;
-  ctx.score = 1000;
+  ctx.run.addPoints(1000);
   auto e = makeEnemy(c.kind, 100, 100, c.hitPoints);
   bareWave(5, {e});
-  ctx.waveFrame = 10;  // enemies stand still
+  atWaveFrame(ctx.run, 10);  // enemies stand still
   shootAt(100, 100);
   frames(1);
 
-  EXPECT_EQ(ctx.score, 1000 + c.scoreGain);
+  EXPECT_EQ(ctx.run.score(), 1000 + c.scoreGain);
   EXPECT_EQ(game->shotCount, c.destroyed ? 1 : 0);
   EXPECT_EQ(game->enemies.empty(), c.destroyed);
   EXPECT_EQ(e->hitPoints, c.hitPoints - 1);
@@ -85,7 +89,7 @@ TEST_F(SessionScoringTest, KillZapsOnChannelOneAndAHitChinksOnChannelSeven) {
   auto tough = makeEnemy(1, 100, 100, 3);
   auto weak = makeEnemy(1, 400, 100, 1);
   bareWave(5, {tough, weak});
-  ctx.waveFrame = 10;
+  atWaveFrame(ctx.run, 10);
   shootAt(100, 100);
   shootAt(400, 100);
   frames(1);
@@ -105,7 +109,7 @@ TEST_F(SessionScoringTest, LaserShotsPierceEverythingButTheInvincible) {
   auto grunt = makeEnemy(1, 100, 100, 1);
   auto wall = makeEnemy(4, 400, 100, 10);
   bareWave(5, {grunt, wall});
-  ctx.waveFrame = 10;
+  atWaveFrame(ctx.run, 10);
   auto through = shootAt(100, 100);
   auto stopped = shootAt(400, 100);
   frames(1);
@@ -121,17 +125,17 @@ TEST_F(SessionScoringTest, AnEnemyDestroyedTakesNoFurtherShotsThatFrame) {
     game->laserShots = laser;
     game->shotCount = 0;
     game->scoreDropCounter = game->oneUpDropCounter = 0;
-    ctx.score = 0;
+    ctx.run.resetScore();
     madeTexts.clear();
     auto grunt = makeEnemy(1, 100, 100, 1);
     bareWave(5, {grunt});
-    ctx.waveFrame = 10;
+    atWaveFrame(ctx.run, 10);
     const int multiplierHitsBefore = game->nextMultiplierIn;
     for (int i = 0; i < 3; ++i) shootAt(100, 100);
     frames(1);
 
     EXPECT_EQ(game->shotCount, 1);
-    EXPECT_EQ(ctx.score, 30);
+    EXPECT_EQ(ctx.run.score(), 30);
     EXPECT_EQ(game->scoreDropCounter, 1);
     EXPECT_EQ(game->oneUpDropCounter, 1);
     EXPECT_EQ(game->nextMultiplierIn, multiplierHitsBefore - 1);
@@ -149,7 +153,7 @@ TEST_F(SessionScoringTest, MultiplierRisesAtOneHundredFourHundredAndSixHundredHi
   std::vector<std::pair<int, int>> rises;  // (hits, new multiplier)
   int last = game->multiplier;
   for (int hits = 1; hits <= 1200; ++hits) {
-    ctx.waveFrame = 10;  // keep everything still and the ship from firing
+    atWaveFrame(ctx.run, 10);  // keep everything still and the ship from firing
     shootAt(e->x, e->y);
     frames(1);
     if (game->multiplier != last) {
@@ -185,6 +189,7 @@ struct PickupCase {
   std::string text;
   Snd sound;
 };
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class PickupTest : public SessionFixture, public ::testing::WithParamInterface<PickupCase> {};
 
@@ -202,7 +207,7 @@ TEST_P(PickupTest, TouchingAPickupAppliesIt) {
   w().bonuses.push_back(bonus::Create(ctx, player().x, player().y, c.kind));
   frames(1);
   EXPECT_TRUE(w().bonuses.empty());
-  EXPECT_EQ(ctx.score, c.kind == 1 ? 12000 : 0);  // straight in, not multiplied again
+  EXPECT_EQ(ctx.run.score(), c.kind == 1 ? 12000 : 0);  // straight in, not multiplied again
   EXPECT_EQ(game->tripleShots, c.kind == 2 || c.kind == 4 ? 1 : 0);
   EXPECT_EQ(game->lives, c.kind == 3 ? 5 : 4);
   EXPECT_EQ(w().invincible, c.kind == 4 ? 1 : 0);
@@ -237,7 +242,7 @@ TEST_F(SessionScoringTest, RescuingEveryFigureClearsTheWaveWithCoolAndScoresTheE
   EXPECT_NE(made("50"), nullptr);
   EXPECT_NE(made("250"), nullptr);
   const int frameScore = 1 * 100 * 2 + 50 + 250;
-  EXPECT_EQ(ctx.score, frameScore * 2);
+  EXPECT_EQ(ctx.run.score(), frameScore * 2);
   EXPECT_EQ(channelsOf(Snd::Rescget), std::vector<int>{5});
   EXPECT_FLOAT_EQ(audio().channel(5).volume, 0.25f);
 

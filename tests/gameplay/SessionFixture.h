@@ -12,7 +12,7 @@ class SessionFixture : public GameFixture {
   explicit SessionFixture(int width = 640, int height = 480) : GameFixture(width, height) {
     game = newGame::Create(ctx, 1, 4);
     game->reset(ctx);
-    ctx.gameMode = GameMode::Arcade;
+    ctx.run.begin(GameMode::Arcade);
     ctx.settings.controlScheme = 1;
     ctx.saveSettings = [this] { ++settingsSaves; };
     ctx.runNameEntry = [this](const std::string& table, int score) { nameEntries.push_back({table, score}); };
@@ -32,8 +32,8 @@ class SessionFixture : public GameFixture {
     game->enemiesLeftAtClear = clearable ? 0 : 1000;
     game->rescuableTotal = clearable ? 0 : 1000;
     game->rescuesToLaser = 1000;
-    ctx.waveFrame = 0;
-    ctx.warpFrame = 150;
+    ctx.run.restartWaveFrame();
+    atWarpFrame(ctx.run, 150);
     game->beginPlay(ctx);
   }
 

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   ctx.settings.controlScheme = 1;
   ctx.settings.shrapnelOn = 1;
   ctx.difficulty = difficulty;
-  ctx.gameMode = GameMode::Arcade;
+  ctx.run.begin(GameMode::Arcade);
 
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);

@@ -13,7 +13,7 @@
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowManager.h"
-#include "platform/FakeWindowManager.h"
+#include "platform/sdl/FakeWindowManager.h"
 
 namespace zen {
 namespace {

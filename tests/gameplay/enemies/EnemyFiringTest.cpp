@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
@@ -21,7 +21,7 @@ TEST(EnemyFrames, FacesAtOnceStandsStillUntil51FiresFrom101) {
   BulletList shots;
   int firstShotFrame = -1;
   for (int f = 0; f <= 120; ++f) {
-    arena.ctx.waveFrame = f;
+    arena.atWaveFrame(f);
     const float x0 = e->x, y0 = e->y;
     e->update(arena.ctx, px, py, shots);
     if (f <= 1) {
@@ -46,7 +46,7 @@ TEST(EnemyFrames, GeneratorsReleaseFrom151AndCountLostReleases) {
   gen->releaseLimit = 5;
   std::vector<int> released;
   for (int f = 145; f <= 200; ++f) {
-    arena.ctx.waveFrame = f;
+    arena.atWaveFrame(f);
     if (gen->generatorTick(arena.ctx) == 1) released.push_back(f);
   }
   // Due on 146, 148, 150 (lost before 151), then 152 and 154, then the limit is reached.
@@ -103,7 +103,7 @@ TEST(EnemyFiring, EachPatternFiresItsBulletsAlongItsBearings) {
     e->drawY = 310;
     e->facing = 40;
     e->setWeapon(1, c.bullet, Img::BaddieBullet);
-    arena.ctx.waveFrame = 101;
+    arena.atWaveFrame(101);
     BulletList shots;
     e->update(arena.ctx, px, py, shots);
     ASSERT_EQ(shots.size(), c.bearings.size());
@@ -132,7 +132,7 @@ TEST(EnemyFiring, ElectrodeThrowsElevenFadingSparksFromThirtyPixelsOut) {
   Arena arena;
   auto e = arena.make(kind::electrode, Img::Electrode1, 300, 300, 1, 1);
   e->setWeapon(1, Img::Zap, Img::BaddieBullet);
-  arena.ctx.waveFrame = 101;
+  arena.atWaveFrame(101);
   BulletList shots;
   e->update(arena.ctx, 500, 500, shots);
   ASSERT_EQ(shots.size(), 11u);
@@ -153,7 +153,7 @@ TEST(EnemyFiring, NoShotSoundWhenSoundIsOff) {
   arena.ctx.settings.soundOn = 0;
   auto e = arena.make(kind::shooter, Img::Grunt3, 300, 300, 1, 1);
   e->setWeapon(1, Img::BaddieBullet, Img::BaddieBullet);
-  arena.ctx.waveFrame = 101;
+  arena.atWaveFrame(101);
   BulletList shots;
   e->update(arena.ctx, 500, 500, shots);
   EXPECT_EQ(shots.size(), 1u);
@@ -164,7 +164,7 @@ std::vector<int> firingFrames(Arena& arena, enemy& e, int from, int to) {
   std::vector<int> frames;
   BulletList shots;
   for (int f = from; f <= to; ++f) {
-    arena.ctx.waveFrame = f;
+    arena.atWaveFrame(f);
     const size_t before = shots.size();
     e.update(arena.ctx, 500, 500, shots);
     if (shots.size() > before) frames.push_back(f);

@@ -5,7 +5,7 @@
 
 #include "frontend/MenuTree.h"
 #include "shell/TitleScreen.h"
-#include "MenuFixture.h"
+#include "frontend/MenuFixture.h"
 
 namespace zen {
 namespace {
@@ -128,7 +128,7 @@ TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
   EXPECT_EQ(t.menus().current(), MenuId::Arcade);
   EXPECT_GT(f.pump.frameNumber(), 170);
   EXPECT_FALSE(t.menus().arcadeRequested);
-  EXPECT_EQ(f.ctx.gameMode, GameMode::Arcade);
+  EXPECT_EQ(f.ctx.run.mode(), GameMode::Arcade);
 
   f.ctx.settings.highestWave = 1;  // as if the game had reached wave 5
   f.gfx().setFont(f.ctx.fontSmall);

@@ -1,4 +1,4 @@
-#include "platform/ScreenReader.h"
+#include "platform/sdl/ScreenReader.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>

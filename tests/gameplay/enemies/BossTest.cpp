@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
@@ -19,7 +19,7 @@ struct ShotLog {
 ShotLog run(Arena& arena, enemy& boss, int from, int to, float px, float py) {
   ShotLog log;
   for (int f = from; f <= to; ++f) {
-    arena.ctx.waveFrame = f;
+    arena.atWaveFrame(f);
     BulletList shots;
     boss.update(arena.ctx, px, py, shots);
     if (!shots.empty()) log.byFrame[f] = shots;

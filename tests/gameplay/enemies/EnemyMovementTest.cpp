@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
@@ -13,7 +13,7 @@ using test::Arena;
 
 // One movement frame after the enemies are under way.
 void step(Arena& arena, enemy& e, float px, float py, int frame = 60) {
-  arena.ctx.waveFrame = frame;
+  arena.atWaveFrame(frame);
   BulletList shots;
   e.update(arena.ctx, px, py, shots);
 }
@@ -61,7 +61,7 @@ TEST(EnemyMovement, CrawlerFacesItsStartBearingFirstAndFiresStraightDownFromTheT
   EXPECT_FLOAT_EQ(e->facing, pointBearing(500, 15, 512, 384));
   step(arena, *e, 500, 400, 51);
   BulletList shots;
-  arena.ctx.waveFrame = 101;
+  arena.atWaveFrame(101);
   e->update(arena.ctx, 500, 400, shots);
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_FLOAT_EQ(shots[0]->bearing, 180);

@@ -1,4 +1,4 @@
-#include "platform/FakeWindowManager.h"
+#include "platform/sdl/FakeWindowManager.h"
 
 #include <SDL_syswm.h>
 

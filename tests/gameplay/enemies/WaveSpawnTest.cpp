@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/EmbeddedFiles.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 #include "gameplay/WaveData.h"
 
 namespace zen {

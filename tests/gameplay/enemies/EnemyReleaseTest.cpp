@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
@@ -70,7 +70,7 @@ TEST(Releases, LaunchersTickEveryIntervalAndOnlyLaunchersAndGeneratorsCount) {
 
   auto shooter = arena.make(kind::shooter, Img::Grunt3, 300, 300);
   shooter->setWeapon(1, Img::BaddieBullet, Img::BaddieBullet);
-  arena.ctx.waveFrame = 500;
+  arena.atWaveFrame(500);
   EXPECT_EQ(shooter->generatorTick(arena.ctx), 0);
   EXPECT_EQ(shooter->launcherTick(arena.ctx), 0);
   EXPECT_EQ(shooter->fireCounter, 0);  // its firing counter is left alone
@@ -90,7 +90,7 @@ TEST(Releases, GreenMinesAreGreenAdditiveHomingGrunts) {
   EXPECT_EQ(std::make_tuple(mine->red, mine->green, mine->blue), std::make_tuple(0, 255, 0));
   EXPECT_EQ(mine->hitPoints, 1);
   EXPECT_EQ(mine->fires, 0);
-  arena.ctx.waveFrame = 60;
+  arena.atWaveFrame(60);
   BulletList shots;
   mine->update(arena.ctx, 120, 500, shots);
   EXPECT_NEAR(mine->y, 130 + 2.5f * 1.6f, 1e-4);
@@ -99,7 +99,7 @@ TEST(Releases, GreenMinesAreGreenAdditiveHomingGrunts) {
 class Hunting : public ::testing::Test {
  protected:
   void SetUp() override {
-    arena.ctx.waveFrame = 60;
+    arena.atWaveFrame(60);
     for (int i = 0; i < 4; ++i) figures.push_back(rescuable::Create(arena.ctx));
     hunter = arena.make(kind::hunter, Img::Grunt8, 300, 300, 0.5f);
     hunter->mineSpeed = 2;
@@ -151,12 +151,12 @@ TEST_F(Hunting, DestroysTheFigureItTouchesAndTurnsToAnother) {
 }
 
 TEST_F(Hunting, WaitsUntilUnderWayAndOnlyHuntersHunt) {
-  arena.ctx.waveFrame = 50;
+  arena.atWaveFrame(50);
   hunter->hunt(arena.ctx, figures, 0, 0);
   EXPECT_EQ(hunter->x, 300);
   EXPECT_FALSE(hunter->target);
 
-  arena.ctx.waveFrame = 60;
+  arena.atWaveFrame(60);
   auto grunt = arena.make(kind::grunt, Img::Grunt2, figures[0]->x, figures[0]->y);
   grunt->hunt(arena.ctx, figures, 0, 0);
   EXPECT_EQ(figures.size(), 4u);

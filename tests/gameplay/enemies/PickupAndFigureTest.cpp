@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 #include "gameplay/Bonus.h"
 
 namespace zen {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Geometry.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {
@@ -89,7 +89,7 @@ TEST(EnemyBoxes, AnEnemyWithoutAnImageHasAPointBoxAndDrawsNothing) {
 
   // It still lives a normal life: moves, recoils, separates.
   EnemyList list{e, arena.make(kind::grunt, Img::Grunt2, 300, 300)};
-  arena.ctx.waveFrame = 60;
+  arena.atWaveFrame(60);
   BulletList shots;
   e->update(arena.ctx, 600, 300, shots);
   e->recoil(arena.ctx);
@@ -100,7 +100,7 @@ TEST(EnemyBoxes, AnEnemyWithoutAnImageHasAPointBoxAndDrawsNothing) {
 TEST(EnemyRecoil, HomersAreThrownBackAndExemptKindsStay) {
   Arena arena;
   auto grunt = arena.make(kind::grunt, Img::Grunt2, 300, 300, 0.5f);
-  arena.ctx.waveFrame = 60;
+  arena.atWaveFrame(60);
   BulletList shots;
   grunt->update(arena.ctx, 300, 100, shots);  // heading straight up at 0.8 a frame
   const float y = grunt->y;

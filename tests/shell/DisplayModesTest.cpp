@@ -2,7 +2,7 @@
 
 #include "frontend/MenuTree.h"
 #include "shell/DisplayModes.h"
-#include "MenuFixture.h"
+#include "frontend/MenuFixture.h"
 
 namespace zen {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../scores/FakeServer.h"
-#include "MenuFixture.h"
+#include "scores/FakeServer.h"
+#include "frontend/MenuFixture.h"
 #include "scores/ScoreService.h"
 #include "shell/TitleScreen.h"
 

@@ -2,8 +2,8 @@
 // is not the canvas size, and keeps its picture when it has to leave the window surface.
 #include <gtest/gtest.h>
 
-#include "platform/FakeWindowManager.h"
-#include "platform/ScreenReader.h"
+#include "platform/sdl/FakeWindowManager.h"
+#include "platform/sdl/ScreenReader.h"
 #include "platform/sdl/SdlCanvasTarget.h"
 #include "platform/sdl/WindowManager.h"
 

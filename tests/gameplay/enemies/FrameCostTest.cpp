@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/EmbeddedFiles.h"
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 #include "gameplay/WaveData.h"
 
 namespace zen {
@@ -53,7 +53,7 @@ Cost measureWave(int wave, int difficulty, int frames, int firstTimed = 150) {
   std::vector<double> times;
 
   for (int f = 0; f < firstTimed + frames; ++f) {
-    arena.ctx.waveFrame = f;
+    arena.atWaveFrame(f);
     shots.clear();
     const double start = threadMicros();
     for (size_t i = 0; i < enemies.size(); ++i) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "enemies/Arena.h"
+#include "gameplay/enemies/Arena.h"
 
 namespace zen {
 namespace {

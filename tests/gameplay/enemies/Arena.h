@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "gameplay/RunClocks.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/Rescuable.h"
 #include "platform/Input.h"
@@ -46,6 +47,8 @@ class Arena {
     ctx.rng.seed(seed);
     ctx.difficulty = 1;
   }
+
+  void atWaveFrame(int frame) { test::atWaveFrame(ctx.run, frame); }
 
   void resize(int width, int height) {
     ctx.screenWidth = width;
