@@ -15,31 +15,36 @@ BandPool::~BandPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void BandPool::run(int bands, const std::function<void(int)>& work) {
-  if (workers_.empty()) {
-    for (int band = 0; band < bands; ++band) work(band);
-    return;
-  }
+void BandPool::start(int bands, std::function<void(int)> work) {
+  finish();  // work started before comes first
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    work_ = &work;
+    work_ = std::move(work);
     bands_ = bands;
     finished_ = 0;
+    unfinished_.store(bands, std::memory_order_relaxed);
     next_.store(0, std::memory_order_relaxed);
     ++generation_;
   }
-  wake_.notify_all();
-  drain(work);
+  if (!workers_.empty()) wake_.notify_all();
+}
+
+void BandPool::finish() {
+  if (!work_) return;
+  drain(work_);
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return finished_ == bands_ && busyWorkers_ == 0; });
   work_ = nullptr;
 }
+
+bool BandPool::busy() const { return unfinished_.load(std::memory_order_acquire) > 0; }
 
 void BandPool::drain(const std::function<void(int)>& work) {
   for (;;) {
     const int band = next_.fetch_add(1, std::memory_order_relaxed);
     if (band >= bands_) return;
     work(band);
+    unfinished_.fetch_sub(1, std::memory_order_release);
     std::lock_guard<std::mutex> lock(mutex_);
     if (++finished_ == bands_) done_.notify_one();
   }
@@ -52,8 +57,8 @@ void BandPool::workerLoop() {
     wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
     if (stopping_) return;
     seen = generation_;
-    if (!work_) continue;  // woke after that run was over
-    const std::function<void(int)>* work = work_;
+    if (!work_) continue;                           // woke after that run was over
+    const std::function<void(int)>* work = &work_;  // left alone until finish() sees us done
     ++busyWorkers_;
     lock.unlock();
     drain(*work);

@@ -22,6 +22,10 @@ bool packedWithClearBorder(int width, int height) { return width <= 512 && heigh
 // cheap.
 constexpr int kBandsPerThread = 4;
 
+// Commands recorded before the workers start on them during the frame: enough that handing
+// them over costs little beside drawing them.
+constexpr size_t kEarlyBatch = 512;
+
 int threadsFor(int requested) {
   if (requested > 0) return requested;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -55,12 +59,13 @@ void mapQuad(float px, float py, float ox, float oy, float w, float h, float cs,
 CpuGraphics::CpuGraphics(CanvasTarget& target, int threads)
     : target_(target), pool_(threadsFor(threads)), kernels_(&bestRasterKernels()) {}
 
-CpuGraphics::~CpuGraphics() = default;
+CpuGraphics::~CpuGraphics() { finishEarlyBatch(); }
 
 // --- display ---
 
 bool CpuGraphics::openDisplay(int width, int height, int depth) {
   if (width <= 0 || height <= 0) return false;
+  finishEarlyBatch();
   commands_.clear();
   open_ = false;
   if (!target_.open(width, height, depth)) return false;
@@ -73,6 +78,7 @@ bool CpuGraphics::openDisplay(int width, int height, int depth) {
 }
 
 void CpuGraphics::closeDisplay() {
+  finishEarlyBatch();
   commands_.clear();
   target_.close();
   open_ = false;
@@ -187,7 +193,7 @@ void CpuGraphics::drawImage(ImageHandle image, float x, float y) {
     if (!record(RasterKind::Image, q, a, &c)) return;
     c.image = &im->view;
   }
-  commands_.push_back(c);
+  push(c);
 }
 
 void CpuGraphics::fillRect(float x, float y, float w, float h) { recordShape(RasterKind::Solid, x, y, w, h); }
@@ -199,7 +205,7 @@ void CpuGraphics::recordShape(RasterKind kind, float x, float y, float w, float 
   if (!visibleAlpha(&a)) return;
   rotationOf(state_.rotation, &cs, &sn);
   RasterCommand c;
-  if (record(kind, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c)) commands_.push_back(c);
+  if (record(kind, {x, y, 0, 0, w * state_.scaleX, h * state_.scaleY, cs, sn}, a, &c)) push(c);
 }
 
 // --- text ---
@@ -227,7 +233,7 @@ void CpuGraphics::drawText(std::string_view text, float x, float y) {
                   RasterCommand c;
                   if (record(RasterKind::Image, {x, y, ox, oy, w, h, cs, sn}, a, &c)) {
                     c.image = &g.texture->view;
-                    commands_.push_back(c);
+                    push(c);
                   }
                 });
 }
@@ -242,7 +248,7 @@ int CpuGraphics::bands() const {
   return pool_.threads() == 1 ? 1 : std::max(1, std::min(height_, pool_.threads() * kBandsPerThread));
 }
 
-void CpuGraphics::drawBand(int band) {
+void CpuGraphics::drawBand(int band, const std::vector<RasterCommand>& commands) {
   const int n = bands();
   CanvasBand b;
   b.pixels = target_.pixels();
@@ -250,12 +256,27 @@ void CpuGraphics::drawBand(int band) {
   b.width = width_;
   b.top = static_cast<int>(static_cast<int64_t>(height_) * band / n);
   b.bottom = static_cast<int>(static_cast<int64_t>(height_) * (band + 1) / n);
-  for (const RasterCommand& c : commands_) kernels_->draw(c, b);
+  for (const RasterCommand& c : commands) kernels_->draw(c, b);
+}
+
+void CpuGraphics::push(const RasterCommand& command) {
+  commands_.push_back(command);
+  if (commands_.size() < kEarlyBatch || pool_.threads() == 1 || pool_.busy()) return;
+  // The batch before is done: the next one takes every command recorded since, in order.
+  finishEarlyBatch();
+  earlyBatch_.swap(commands_);
+  pool_.start(bands(), [this](int band) { drawBand(band, earlyBatch_); });
+}
+
+void CpuGraphics::finishEarlyBatch() {
+  pool_.finish();
+  earlyBatch_.clear();
 }
 
 void CpuGraphics::drawPending() {
+  finishEarlyBatch();
   if (commands_.empty()) return;
-  if (open_) pool_.run(bands(), [this](int band) { drawBand(band); });
+  if (open_) pool_.run(bands(), [this](int band) { drawBand(band, commands_); });
   commands_.clear();
 }
 
@@ -269,6 +290,7 @@ void CpuGraphics::present() {
 
 void CpuGraphics::clear() {
   if (!open_) return;
+  finishEarlyBatch();
   commands_.clear();
   CanvasPixel* canvas = target_.pixels();
   for (int y = 0; y < height_; ++y)

@@ -4,7 +4,9 @@
 // can: the same texel centres, premultiplied blending, oval edges and computed glows.
 //
 // Drawing calls are recorded; present() executes the frame's commands, threads drawing every
-// command clipped to a band of rows at a time, then shows the canvas through the target.
+// command clipped to a band of rows at a time, then shows the canvas through the target. Once
+// enough commands are recorded, the workers start on them while the frame is still being
+// made, so the game's logic and the drawing overlap.
 // The kernels are built per instruction set and chosen at run time (RasterKernels.h).
 //
 // Faster than a general rasteriser on this draw model because: rows are walked over the exact
@@ -69,7 +71,10 @@ class CpuGraphics : public Graphics {
   // The canvas, RGBA top row first, after drawing what is pending.
   bool readCanvas(RgbaImage* out);
   // The kernels in use (the best this processor runs unless changed).
-  void setKernels(const RasterKernels& kernels) { kernels_ = &kernels; }
+  void setKernels(const RasterKernels& kernels) {
+    finishEarlyBatch();
+    kernels_ = &kernels;
+  }
   const RasterKernels& kernels() const { return *kernels_; }
   int threads() const { return pool_.threads(); }
   // The bands of rows the canvas is drawn in, a few per thread.
@@ -101,7 +106,11 @@ class CpuGraphics : public Graphics {
   bool record(RasterKind kind, const Quad& q, float alpha, RasterCommand* command);
   // A rectangle or oval with the current scale and rotation.
   void recordShape(RasterKind kind, float x, float y, float w, float h);
-  void drawBand(int band);
+  void drawBand(int band, const std::vector<RasterCommand>& commands);
+  // Adds a command to the frame; hands a batch to the workers when they are free for it.
+  void push(const RasterCommand& command);
+  // Waits for the batch the workers draw early, helping with what is left of it.
+  void finishEarlyBatch();
 
   CanvasTarget& target_;
   BandPool pool_;
@@ -113,7 +122,8 @@ class CpuGraphics : public Graphics {
   Fonts fonts_;
   FontHandle font_ = -1;
 
-  std::vector<RasterCommand> commands_;
+  std::vector<RasterCommand> commands_;    // recorded, not yet drawn
+  std::vector<RasterCommand> earlyBatch_;  // drawn by the workers while the frame goes on
   RotationCache rotation_;
   RenderStats frameStats_, lastStats_;
 };

@@ -316,9 +316,10 @@ TEST_F(CpuRenderer, TextMatchesItsGlyphsDrawnByTheReference) {
     }
 }
 
-// A busy frame: many overlapping sprites, rects, ovals and the veil.
+// A busy frame: many overlapping sprites, rects, ovals and the veil; enough of them that
+// threads start drawing before the frame is over.
 void drawBusyFrame(CpuGraphics& g, ImageHandle sprite, ImageHandle glow) {
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     g.resetDrawState();
     g.setBlend(i % 3 ? kBlendAdditive : kBlendAlpha);
     g.setAlpha(0.3f + (i % 7) * 0.1f);
