@@ -95,6 +95,19 @@ void main() {
 }
 )";
 
+// One triangle over the whole window, each pixel fetching its texel: an exact copy.
+const char* kCopyVertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kCopyFragment = R"(#version 330 core
+uniform sampler2D uCanvas;
+out vec4 fragColour;
+void main() { fragColour = texelFetch(uCanvas, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 GLuint compile(GLenum type, const std::string& prefix, const char* source) {
   GLuint s = glCreateShader(type);
   const char* parts[2] = {prefix.c_str(), source};
@@ -132,6 +145,8 @@ GlHarnessTarget::~GlHarnessTarget() {
   if (!context_) return;
   activate();
   glDeleteProgram(program_);
+  glDeleteProgram(copyProgram_);
+  glDeleteVertexArrays(1, &copyVao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
@@ -205,6 +220,17 @@ bool GlHarnessTarget::init() {
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture_, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  }
+  if (o.drawnPresent) {
+    GLuint cvs = compile(GL_VERTEX_SHADER, "", kCopyVertex), cfs = compile(GL_FRAGMENT_SHADER, "", kCopyFragment);
+    if (!cvs || !cfs) return false;
+    copyProgram_ = glCreateProgram();
+    glAttachShader(copyProgram_, cvs);
+    glAttachShader(copyProgram_, cfs);
+    glLinkProgram(copyProgram_);
+    glDeleteShader(cvs);
+    glDeleteShader(cfs);
+    glGenVertexArrays(1, &copyVao_);
   }
   if (std::getenv("ZENTARA_HARNESS_VERBOSE")) {
     GLint bits[4] = {};
@@ -335,7 +361,19 @@ void GlHarnessTarget::toWindow() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (copyProgram_) {
+      glUseProgram(copyProgram_);
+      glBindVertexArray(copyVao_);
+      glBindTexture(GL_TEXTURE_2D, canvasTexture_);
+      glDisable(GL_BLEND);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      if (!options_.opaque) glEnable(GL_BLEND);
+      glBindTexture(GL_TEXTURE_2D, texture_);
+      glBindVertexArray(vao_);
+      glUseProgram(program_);
+    } else {
+      glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
   } else {

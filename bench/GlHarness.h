@@ -24,6 +24,7 @@ struct GlHarnessOptions {
   bool bgraCanvas = false;      // that texture given in the window's BGRA byte order
   bool opaqueCanvas = false;    // that texture without alpha (RGB8), as the window
   int canvasPad = 0;            // texels added to that texture's width, beyond what is drawn
+  bool drawnPresent = false;    // that texture copied to the window by a drawn triangle, not a blit
   bool expanded = false;        // four vertices per quad and an index buffer, not instanced
   bool orphan = false;          // the buffer re-specified every frame instead of rewritten in place
   bool uber = false;            // one fragment shader for sprites, ovals and glows, by a uniform
@@ -58,6 +59,7 @@ class GlHarnessTarget : public ReplayTarget {
   SDL_Window* window_;
   SDL_GLContext context_ = nullptr;
   GlHarnessOptions options_;
+  GLuint copyProgram_ = 0, copyVao_ = 0;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0, canvasTexture_ = 0, canvasFbo_ = 0;
   GLint uSize_ = -1, uUv_ = -1, uColour_ = -1;
   std::string loadedPath_;

@@ -11,6 +11,8 @@
 //                        [--glow-paths]              the game renderer with the glows fetched from
 //                                                    their texture and computed in the shader, in
 //                                                    turn: speed and the difference of the pictures
+//                        [--canvas-paths]            the game renderer with a canvas with an alpha
+//                                                    channel and without, likewise
 //   zentara_bench_render --gl-harness [--frames N] [--rounds R] [--screens DIR] [--json FILE]
 //                        [--scenes minimal,canvas,...] the sprite fields through the game's GL renderer
 //                                                    and a minimal GL program moved toward it step by
@@ -187,11 +189,11 @@ bool sceneWanted(const std::string& filter, const std::string& name) {
   return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
 }
 
-// The glows fetched from their texture and computed in the shader, in turn on the same scenes
-// in one run: the before and after, with the pictures compared.
-void compareGlowPaths(GlGraphics& g, ReplayTarget& game, const std::vector<Scene>& scenes, int rounds,
+// Two paths of the game's renderer in turn on the same scenes in one run (path 0 the old, 1 the
+// new): the before and after, with the pictures compared. choose(i) selects path i.
+void compareGamePaths(const std::string& what, const char* const names[2], const std::function<void(int)>& choose,
+                      GlGraphics& g, ReplayTarget& game, const std::vector<Scene>& scenes, int rounds,
                       const std::string& sceneFilter, const std::string& screens, Report& report) {
-  const char* names[2] = {"texture", "shader"};
   const std::string dir = screens.empty() ? std::string("/tmp") : screens;
   for (const Scene& s : scenes) {
     if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
@@ -201,27 +203,28 @@ void compareGlowPaths(GlGraphics& g, ReplayTarget& game, const std::vector<Scene
     for (int r = 0; r < rounds; ++r) {
       for (int k = 0; k < 2; ++k) {
         const int i = (r + k) % 2;
-        g.setShaderGlows(i == 1);
+        choose(i);
         g.clear();
         playScene(game, s, nullptr);  // the trails of a long run before the timed frames
         playScene(game, s, &timing[i]);
-        shots[i] = dir + "/" + s.name + "-glows-" + names[i] + ".bmp";
+        shots[i] = dir + "/" + s.name + "-" + what + "-" + names[i] + ".bmp";
         game.screenshot(shots[i]);
       }
     }
-    const std::string p = "render_" + s.name + "_glows_";
+    const std::string p = "render_" + s.name + "_" + what + "_";
     for (int i = 0; i < 2; ++i) {
       report.add(p + names[i] + "_fps", timing[i].fps(), "fps");
       report.add(p + names[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
     }
-    report.add(p + "shader_speedup", timing[0].fps() > 0 ? timing[1].fps() / timing[0].fps() : 0, "x");
-    report.add(p + "shader_diff", meanDifference(shots[0], shots[1]), "/255");
+    report.add(p + names[1] + "_speedup", timing[0].fps() > 0 ? timing[1].fps() / timing[0].fps() : 0, "x");
+    report.add(p + names[1] + "_cpu_ratio", timing[1].cpuMs > 0 ? timing[0].cpuPerFrame() / timing[1].cpuPerFrame() : 0,
+               "x");
+    report.add(p + names[1] + "_diff", meanDifference(shots[0], shots[1]), "/255");
   }
-  g.setShaderGlows(true);
 }
 
 int replayMain(int frames, int rounds, const std::string& screens, const std::string& only,
-               const std::string& sceneFilter, bool split, bool glowPaths, const std::string& json) {
+               const std::string& sceneFilter, bool split, bool glowPaths, bool canvasPaths, const std::string& json) {
   const std::string dataDir = dataDirectory();
   Report report;
   auto t0 = Clock::now();
@@ -247,9 +250,20 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   backend->graphics().setTitle("zentara renderer");
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowPosition(w, 0, 0);
   GameRendererTarget game(backend->graphics());
-  if (glowPaths) {
-    compareGlowPaths(dynamic_cast<GlGraphics&>(backend->graphics()), game, scenes, rounds, sceneFilter, screens,
-                     report);
+  if (glowPaths || canvasPaths) {
+    GlGraphics& g = dynamic_cast<GlGraphics&>(backend->graphics());
+    if (glowPaths) {
+      const char* names[2] = {"texture", "shader"};
+      compareGamePaths("glows", names, [&g](int i) { g.setShaderGlows(i == 1); }, g, game, scenes, rounds,
+                       sceneFilter, screens, report);
+      g.setShaderGlows(true);
+    }
+    if (canvasPaths) {
+      const char* names[2] = {"rgba", "rgb"};
+      compareGamePaths("canvas", names, [&g](int i) { g.setCanvasAlpha(i == 0); }, g, game, scenes, rounds,
+                       sceneFilter, screens, report);
+      g.setCanvasAlpha(false);
+    }
     if (!json.empty()) report.writeJson(json);
     return 0;
   }
@@ -490,6 +504,7 @@ std::vector<GlHarnessOptions> harnessSteps() {
   from("atlas", "canvas", [](GlHarnessOptions& o) { o.canvas = true; });
   from("canvas", "canvas_padded", [](GlHarnessOptions& o) { o.canvasPad = 16; });
   from("canvas_padded", "canvas_both_padded", [](GlHarnessOptions& o) { o.atlasPad = 16; });
+  from("canvas", "canvas_drawn_present", [](GlHarnessOptions& o) { o.drawnPresent = true; });
   from("canvas", "canvas_orphan", [](GlHarnessOptions& o) { o.orphan = true; });
   from("canvas", "canvas_expanded", [](GlHarnessOptions& o) { o.expanded = true; });
   from("canvas", "canvas_flat", [](GlHarnessOptions& o) { o.flatColour = true; });
@@ -774,7 +789,7 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool glHarness = false, sweep = false, steps = false, split = false, glowPaths = false, cpuKernels = false, cpuWindow = false;
+  bool glHarness = false, sweep = false, steps = false, split = false, glowPaths = false, canvasPaths = false, cpuKernels = false, cpuWindow = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -798,6 +813,8 @@ int main(int argc, char** argv) {
       split = true;
     else if (a == "--glow-paths")
       glowPaths = true;
+    else if (a == "--canvas-paths")
+      canvasPaths = true;
     else if (a == "--cpu-kernels")
       cpuKernels = true;
     else if (a == "--cpu-window")
@@ -826,5 +843,5 @@ int main(int argc, char** argv) {
   if (cpuWindow) return cpuWindowMain(frames, rounds, sceneFilter, json);
   if (glHarness) return glHarnessMain(std::min(frames, 40), std::max(rounds, 5), sceneFilter, screens, json);
   return sweep ? sweepMain(sweepFrames, json)
-               : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
+               : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, canvasPaths, json);
 }

@@ -252,7 +252,10 @@ bool GlGraphics::createCanvas(int width, int height) {
   glGenTextures(1, &canvasTexture_);
   glBindTexture(GL_TEXTURE_2D, canvasTexture_);
   boundTexture_ = canvasTexture_;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Nothing reads the canvas's alpha (blending uses the source's, screenshots are opaque), and
+  // software GL draws into a canvas without it faster.
+  const GLint format = canvasAlpha_ ? GL_RGBA8 : GL_RGB8;
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   setLinearClamp();
   glGenFramebuffers(1, &canvasFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);

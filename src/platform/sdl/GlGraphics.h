@@ -90,6 +90,13 @@ class GlGraphics : public Graphics {
     flush();
     glowFringeCut_ = enabled;
   }
+  // The canvas without an alpha channel (default) or with one (for comparing the two); the
+  // canvas is made anew, black.
+  void setCanvasAlpha(bool withAlpha) {
+    flush();
+    canvasAlpha_ = withAlpha;
+    if (open_) createCanvas(width_, height_);
+  }
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 
@@ -176,6 +183,7 @@ class GlGraphics : public Graphics {
   bool instanced_ = true;
   bool shaderGlows_ = true;
   bool glowFringeCut_ = true;
+  bool canvasAlpha_ = false;
 
   RotationCache rotation_;
 
