@@ -3,6 +3,8 @@
 // window with a context of its own: the floor the game's GL renderer is measured against. Each
 // option moves one thing from the minimal path toward the game renderer's, so that the cost of
 // each can be measured on its own, interleaved with the rest in one process.
+// ZENTARA_HARNESS_VERBOSE=1 prints the window's colour bits and whether its back buffer keeps
+// its picture over a swap.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
