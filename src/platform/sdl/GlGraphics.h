@@ -149,6 +149,7 @@ class GlGraphics : public Graphics {
   void applyBlend(int blend);
   void rotationOf(float degrees, float* cs, float* sn) { rotation_.get(degrees, cs, sn); }
   bool createCanvas(int width, int height);
+  bool createCanvasAs(GLint format, int width, int height);
   void destroyCanvas();
   void updateSwapInterval();
 
