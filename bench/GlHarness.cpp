@@ -272,14 +272,13 @@ void GlHarnessTarget::prepare(const Scene& scene) {
       std::copy_n(&img->pixels[static_cast<size_t>(row) * img->width * 4], img->width * 4,
                   &block[(static_cast<size_t>(row + 1) * bw + 1) * 4]);
     const float pw = static_cast<float>(kPageWidth + options_.atlasPad), ph = kPageHeight;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth + options_.atlasPad, kPageHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth + options_.atlasPad, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
     uv_[0] = (x + 1.0f) / pw, uv_[1] = (y + 1.0f) / ph;
     uv_[2] = (x + 1.0f + img->width) / pw, uv_[3] = (y + 1.0f + img->height) / ph;
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
     uv_[0] = 0, uv_[1] = 0, uv_[2] = 1, uv_[3] = 1;
   }
   if (options_.mipmaps) {
@@ -309,8 +308,8 @@ void GlHarnessTarget::draw(const std::vector<DrawOp>& frame) {
     const float tint[4] = {op.r * k, op.g * k, op.b * k, a};
     float v[16] = {op.x, op.y, cs, sn};
     if (o.gameLayout) {
-      const float q[16] = {op.x, op.y, -0.5f * w, -0.5f * h, w, h, cs, sn, uv_[0], uv_[1], uv_[2], uv_[3],
-                           tint[0], tint[1], tint[2], tint[3]};
+      const float q[16] = {op.x,   op.y,   -0.5f * w, -0.5f * h, w,       h,       cs,      sn,
+                           uv_[0], uv_[1], uv_[2],    uv_[3],    tint[0], tint[1], tint[2], tint[3]};
       std::copy_n(q, 16, v);
     } else if (o.instanceColour) {
       std::copy_n(tint, 4, v + 4);

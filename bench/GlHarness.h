@@ -31,9 +31,9 @@ struct GlHarnessOptions {
   bool orphan = false;          // the buffer re-specified every frame instead of rewritten in place
   bool uber = false;            // one fragment shader for sprites, ovals and glows, by a uniform
   // Away from the game's path, to see what the fill itself costs (the pictures change):
-  bool nearest = false;         // nearest texel instead of bilinear filtering
-  bool mipmaps = false;         // a mipmap chain, so small sprites sample a level near their size
-  bool opaque = false;          // no blending
+  bool nearest = false;  // nearest texel instead of bilinear filtering
+  bool mipmaps = false;  // a mipmap chain, so small sprites sample a level near their size
+  bool opaque = false;   // no blending
 };
 
 // Draws only the first image of a scene; other draws are skipped (sprite fields are made of one).

@@ -254,14 +254,16 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
     GlGraphics& g = dynamic_cast<GlGraphics&>(backend->graphics());
     if (glowPaths) {
       const char* names[2] = {"texture", "shader"};
-      compareGamePaths("glows", names, [&g](int i) { g.setShaderGlows(i == 1); }, g, game, scenes, rounds,
-                       sceneFilter, screens, report);
+      compareGamePaths(
+          "glows", names, [&g](int i) { g.setShaderGlows(i == 1); }, g, game, scenes, rounds, sceneFilter, screens,
+          report);
       g.setShaderGlows(true);
     }
     if (canvasPaths) {
       const char* names[2] = {"rgba", "rgb"};
-      compareGamePaths("canvas", names, [&g](int i) { g.setCanvasAlpha(i == 0); }, g, game, scenes, rounds,
-                       sceneFilter, screens, report);
+      compareGamePaths(
+          "canvas", names, [&g](int i) { g.setCanvasAlpha(i == 0); }, g, game, scenes, rounds, sceneFilter, screens,
+          report);
       g.setCanvasAlpha(false);
     }
     if (!json.empty()) report.writeJson(json);
@@ -789,7 +791,8 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool glHarness = false, sweep = false, steps = false, split = false, glowPaths = false, canvasPaths = false, cpuKernels = false, cpuWindow = false;
+  bool glHarness = false, sweep = false, steps = false, split = false, glowPaths = false, canvasPaths = false,
+       cpuKernels = false, cpuWindow = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
