@@ -11,6 +11,12 @@
 //                        [--glow-paths]              the game renderer with the glows fetched from
 //                                                    their texture and computed in the shader, in
 //                                                    turn: speed and the difference of the pictures
+//                        [--canvas-paths]            the game renderer with a canvas with an alpha
+//                                                    channel and without, likewise
+//   zentara_bench_render --gl-harness [--frames N] [--rounds R] [--screens DIR] [--json FILE]
+//                        [--scenes minimal,canvas,...] the sprite fields through the game's GL renderer
+//                                                    and a minimal GL program moved toward it step by
+//                                                    step (--scenes: only these steps)
 //   zentara_bench_render --cpu-kernels [--json FILE] the CPU renderer alone, no window: each scene
 //                                                    through every kernel build, 1 thread and 1 per core
 //   zentara_bench_render --sweep [--json FILE]       peak memory of start-up, title and demo games
@@ -32,6 +38,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/DrawStream.h"
+#include "bench/GlHarness.h"
 #include "bench/ReplayTargets.h"
 #include "gameplay/NewGame.h"
 #include "platform/BmpFile.h"
@@ -182,11 +189,11 @@ bool sceneWanted(const std::string& filter, const std::string& name) {
   return filter.empty() || ("," + filter + ",").find("," + name + ",") != std::string::npos;
 }
 
-// The glows fetched from their texture and computed in the shader, in turn on the same scenes
-// in one run: the before and after, with the pictures compared.
-void compareGlowPaths(GlGraphics& g, ReplayTarget& game, const std::vector<Scene>& scenes, int rounds,
+// Two paths of the game's renderer in turn on the same scenes in one run (path 0 the old, 1 the
+// new): the before and after, with the pictures compared. choose(i) selects path i.
+void compareGamePaths(const std::string& what, const char* const names[2], const std::function<void(int)>& choose,
+                      GlGraphics& g, ReplayTarget& game, const std::vector<Scene>& scenes, int rounds,
                       const std::string& sceneFilter, const std::string& screens, Report& report) {
-  const char* names[2] = {"texture", "shader"};
   const std::string dir = screens.empty() ? std::string("/tmp") : screens;
   for (const Scene& s : scenes) {
     if (!sceneWanted(sceneFilter, s.name) || s.frames.empty()) continue;
@@ -196,27 +203,28 @@ void compareGlowPaths(GlGraphics& g, ReplayTarget& game, const std::vector<Scene
     for (int r = 0; r < rounds; ++r) {
       for (int k = 0; k < 2; ++k) {
         const int i = (r + k) % 2;
-        g.setShaderGlows(i == 1);
+        choose(i);
         g.clear();
         playScene(game, s, nullptr);  // the trails of a long run before the timed frames
         playScene(game, s, &timing[i]);
-        shots[i] = dir + "/" + s.name + "-glows-" + names[i] + ".bmp";
+        shots[i] = dir + "/" + s.name + "-" + what + "-" + names[i] + ".bmp";
         game.screenshot(shots[i]);
       }
     }
-    const std::string p = "render_" + s.name + "_glows_";
+    const std::string p = "render_" + s.name + "_" + what + "_";
     for (int i = 0; i < 2; ++i) {
       report.add(p + names[i] + "_fps", timing[i].fps(), "fps");
       report.add(p + names[i] + "_cpu", timing[i].cpuPerFrame(), "ms/frame");
     }
-    report.add(p + "shader_speedup", timing[0].fps() > 0 ? timing[1].fps() / timing[0].fps() : 0, "x");
-    report.add(p + "shader_diff", meanDifference(shots[0], shots[1]), "/255");
+    report.add(p + names[1] + "_speedup", timing[0].fps() > 0 ? timing[1].fps() / timing[0].fps() : 0, "x");
+    report.add(p + names[1] + "_cpu_ratio", timing[1].cpuMs > 0 ? timing[0].cpuPerFrame() / timing[1].cpuPerFrame() : 0,
+               "x");
+    report.add(p + names[1] + "_diff", meanDifference(shots[0], shots[1]), "/255");
   }
-  g.setShaderGlows(true);
 }
 
 int replayMain(int frames, int rounds, const std::string& screens, const std::string& only,
-               const std::string& sceneFilter, bool split, bool glowPaths, const std::string& json) {
+               const std::string& sceneFilter, bool split, bool glowPaths, bool canvasPaths, const std::string& json) {
   const std::string dataDir = dataDirectory();
   Report report;
   auto t0 = Clock::now();
@@ -242,9 +250,22 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   backend->graphics().setTitle("zentara renderer");
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowPosition(w, 0, 0);
   GameRendererTarget game(backend->graphics());
-  if (glowPaths) {
-    compareGlowPaths(dynamic_cast<GlGraphics&>(backend->graphics()), game, scenes, rounds, sceneFilter, screens,
-                     report);
+  if (glowPaths || canvasPaths) {
+    GlGraphics& g = dynamic_cast<GlGraphics&>(backend->graphics());
+    if (glowPaths) {
+      const char* names[2] = {"texture", "shader"};
+      compareGamePaths(
+          "glows", names, [&g](int i) { g.setShaderGlows(i == 1); }, g, game, scenes, rounds, sceneFilter, screens,
+          report);
+      g.setShaderGlows(true);
+    }
+    if (canvasPaths) {
+      const char* names[2] = {"rgba", "rgb"};
+      compareGamePaths(
+          "canvas", names, [&g](int i) { g.setCanvasAlpha(i == 0); }, g, game, scenes, rounds, sceneFilter, screens,
+          report);
+      g.setCanvasAlpha(false);
+    }
     if (!json.empty()) report.writeJson(json);
     return 0;
   }
@@ -433,6 +454,133 @@ int replayMain(int frames, int rounds, const std::string& screens, const std::st
   }
   // The reference goes first, and the game's context is current again when its renderer goes.
   sdl.reset();
+  game.activate();
+  return report.writeJson(json) ? 0 : 1;
+}
+
+// Each target's milliseconds and process CPU milliseconds per frame, one entry per round: every
+// target warmed up, then each round plays the scene through all of them, each going first in turn.
+struct RoundTimes {
+  std::vector<double> ms, cpu;
+};
+
+std::vector<RoundTimes> timeRounds(const std::vector<ReplayTarget*>& targets, const Scene& s, int rounds) {
+  for (ReplayTarget* t : targets) {
+    t->activate();
+    t->prepare(s);
+    playScene(*t, s, nullptr);
+  }
+  const size_t n = targets.size();
+  std::vector<RoundTimes> times(n);
+  for (int r = 0; r < rounds; ++r)
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (r + k) % n;
+      Timing t;
+      playScene(*targets[i], s, &t);
+      times[i].ms.push_back(1000 / t.fps());
+      times[i].cpu.push_back(t.cpuPerFrame());
+    }
+  return times;
+}
+
+// The steps from the minimal instanced program toward the game renderer's path, one change each
+// from the step it names as its base.
+std::vector<GlHarnessOptions> harnessSteps() {
+  std::vector<GlHarnessOptions> steps;
+  auto from = [&steps](const std::string& base, const std::string& name, auto change) {
+    GlHarnessOptions o;
+    for (const GlHarnessOptions& s : steps)
+      if (s.name == base) o = s;
+    o.name = name;
+    change(o);
+    steps.push_back(o);
+  };
+  steps.push_back({.name = "minimal"});
+  from("minimal", "colour_varying", [](GlHarnessOptions& o) { o.instanceColour = true; });
+  from("colour_varying", "colour_flat", [](GlHarnessOptions& o) { o.flatColour = true; });
+  from("minimal", "uber_fragment", [](GlHarnessOptions& o) { o.uber = true; });
+  from("minimal", "game_layout", [](GlHarnessOptions& o) { o.gameLayout = true; });
+  from("game_layout", "game_layout_flat", [](GlHarnessOptions& o) { o.flatColour = true; });
+  from("game_layout", "atlas", [](GlHarnessOptions& o) { o.atlas = true; });
+  from("atlas", "atlas_padded", [](GlHarnessOptions& o) { o.atlasPad = 16; });
+  from("atlas", "canvas", [](GlHarnessOptions& o) { o.canvas = true; });
+  from("canvas", "canvas_padded", [](GlHarnessOptions& o) { o.canvasPad = 16; });
+  from("canvas_padded", "canvas_both_padded", [](GlHarnessOptions& o) { o.atlasPad = 16; });
+  from("canvas", "canvas_drawn_present", [](GlHarnessOptions& o) { o.drawnPresent = true; });
+  from("canvas", "canvas_orphan", [](GlHarnessOptions& o) { o.orphan = true; });
+  from("canvas", "canvas_expanded", [](GlHarnessOptions& o) { o.expanded = true; });
+  from("canvas", "canvas_flat", [](GlHarnessOptions& o) { o.flatColour = true; });
+  from("canvas", "canvas_bgra", [](GlHarnessOptions& o) { o.bgraCanvas = true; });
+  from("canvas", "canvas_rgb", [](GlHarnessOptions& o) { o.opaqueCanvas = true; });
+  from("canvas_bgra", "canvas_bgrx", [](GlHarnessOptions& o) { o.opaqueCanvas = true; });
+  from("minimal", "nearest", [](GlHarnessOptions& o) { o.nearest = true; });
+  from("minimal", "mipmaps", [](GlHarnessOptions& o) { o.mipmaps = true; });
+  from("minimal", "opaque", [](GlHarnessOptions& o) { o.opaque = true; });
+  return steps;
+}
+
+// The sprite fields through the game's GL renderer and through a minimal instanced GL program on
+// the same window, and the program moved toward the game's path one step at a time, all
+// interleaved in the same rounds: medians of the rounds, megapixels per second of drawing (each
+// target's present alone taken out) and process CPU milliseconds per frame.
+int glHarnessMain(int frames, int rounds, const std::string& stepFilter, const std::string& screens,
+                  const std::string& json) {
+  const std::string dataDir = dataDirectory();
+  Report report;
+  std::unique_ptr<Backend> backend = makeSdlBackend();
+  if (!backend || !backend->graphics().openDisplay(1024, 768, 0)) {
+    std::fprintf(stderr, "zentara_bench_render: cannot open a window (no display?)\n");
+    return 1;
+  }
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_SetWindowPosition(window, 0, 0);
+  GameRendererTarget game(backend->graphics());
+  std::vector<std::unique_ptr<GlHarnessTarget>> harnesses;
+  std::vector<ReplayTarget*> targets = {&game};
+  for (const GlHarnessOptions& o : harnessSteps()) {
+    if (!sceneWanted(stepFilter, o.name)) continue;
+    auto h = GlHarnessTarget::create(window, o);
+    if (!h) {
+      std::fprintf(stderr, "zentara_bench_render: harness step %s failed\n", o.name.c_str());
+      return 1;
+    }
+    targets.push_back(h.get());
+    harnesses.push_back(std::move(h));
+  }
+  const std::vector<RoundTimes> present = timeRounds(targets, fillScene(dataDir, 0, frames), rounds);
+  for (size_t i = 0; i < targets.size(); ++i)
+    report.add(std::string("gl_harness_present_") + targets[i]->name(), median(present[i].ms), "ms/frame");
+  for (float size : {16.0f, 32.0f, 64.0f}) {
+    const Scene s = spriteFieldScene(dataDir, size, frames);
+    const std::vector<RoundTimes> times = timeRounds(targets, s, rounds);
+    const std::string p = "gl_harness_sprites" + std::to_string(static_cast<int>(size)) + "_";
+    double minimalRate = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const double ms = median(times[i].ms);
+      const double rate = kSpriteFieldMpix * 1e3 / std::max(0.1, ms - median(present[i].ms));
+      if (std::string(targets[i]->name()) == "minimal") minimalRate = rate;
+      report.add(p + targets[i]->name(), rate, "Mpix/s");
+      report.add(p + targets[i]->name() + "_cpu", median(times[i].cpu), "ms/frame");
+      report.add(p + targets[i]->name() + "_per_cpu_second", kSpriteFieldMpix * 1e3 / median(times[i].cpu), "Mpix/s");
+    }
+    for (size_t i = 0; i < targets.size(); ++i)
+      report.add(p + targets[i]->name() + "_vs_minimal",
+                 kSpriteFieldMpix * 1e3 / std::max(0.1, median(times[i].ms) - median(present[i].ms)) / minimalRate,
+                 "x");
+    if (!screens.empty()) {  // the same field on a cleared canvas: both draw the same picture
+      for (ReplayTarget* t : targets) {
+        t->activate();
+        if (t == &game) {
+          backend->graphics().clear();
+          game.drawFrame(s, s.frames.back());
+        }
+        t->screenshot(screens + "/" + p + t->name() + ".bmp");
+      }
+      for (ReplayTarget* t : targets)
+        report.add(p + t->name() + "_diff_vs_game",
+                   meanDifference(screens + "/" + p + t->name() + ".bmp", screens + "/" + p + "game.bmp"), "/255");
+    }
+  }
   game.activate();
   return report.writeJson(json) ? 0 : 1;
 }
@@ -643,7 +791,8 @@ int startupStepsMain(const std::string& json) {
 int main(int argc, char** argv) {
   int frames = 120, rounds = 2, sweepFrames = 150;
   std::string screens, json, only, sceneFilter;
-  bool sweep = false, steps = false, split = false, glowPaths = false, cpuKernels = false, cpuWindow = false;
+  bool glHarness = false, sweep = false, steps = false, split = false, glowPaths = false, canvasPaths = false,
+       cpuKernels = false, cpuWindow = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -667,10 +816,14 @@ int main(int argc, char** argv) {
       split = true;
     else if (a == "--glow-paths")
       glowPaths = true;
+    else if (a == "--canvas-paths")
+      canvasPaths = true;
     else if (a == "--cpu-kernels")
       cpuKernels = true;
     else if (a == "--cpu-window")
       cpuWindow = true;
+    else if (a == "--gl-harness")
+      glHarness = true;
     else if (a == "--sweep-frames")
       sweepFrames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--compare" && i + 2 < argc) {
@@ -682,6 +835,7 @@ int main(int argc, char** argv) {
                    "usage: zentara_bench_render [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
                    "       [ZENTARA_RENDERER=cpu] zentara_bench_render --sweep [--sweep-frames N] [--json FILE]\n"
                    "       zentara_bench_render --cpu-window [--frames N] [--rounds R] [--json FILE]\n"
+                   "       zentara_bench_render --gl-harness [--frames N] [--rounds R] [--screens DIR] [--json FILE]\n"
                    "       zentara_bench_render --compare A.bmp B.bmp\n");
       return 2;
     }
@@ -690,6 +844,7 @@ int main(int argc, char** argv) {
   if (steps) return startupStepsMain(json);
   if (cpuKernels) return cpuKernelsMain(frames, rounds, sceneFilter, json);
   if (cpuWindow) return cpuWindowMain(frames, rounds, sceneFilter, json);
+  if (glHarness) return glHarnessMain(std::min(frames, 40), std::max(rounds, 5), sceneFilter, screens, json);
   return sweep ? sweepMain(sweepFrames, json)
-               : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, json);
+               : replayMain(frames, rounds, screens, only, sceneFilter, split, glowPaths, canvasPaths, json);
 }

@@ -248,11 +248,19 @@ void GlGraphics::closeDisplay() {
 }
 
 bool GlGraphics::createCanvas(int width, int height) {
+  // Nothing reads the canvas's alpha (blending uses the source's, screenshots are opaque), and
+  // software GL draws small sprites into a canvas without it a few per cent faster. Drawing into
+  // RGB8 is not required of every driver: RGBA8 is.
+  if (!canvasAlpha_ && createCanvasAs(GL_RGB8, width, height)) return true;
+  return createCanvasAs(GL_RGBA8, width, height);
+}
+
+bool GlGraphics::createCanvasAs(GLint format, int width, int height) {
   destroyCanvas();
   glGenTextures(1, &canvasTexture_);
   glBindTexture(GL_TEXTURE_2D, canvasTexture_);
   boundTexture_ = canvasTexture_;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   setLinearClamp();
   glGenFramebuffers(1, &canvasFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);

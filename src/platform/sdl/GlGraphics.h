@@ -90,6 +90,13 @@ class GlGraphics : public Graphics {
     flush();
     glowFringeCut_ = enabled;
   }
+  // The canvas without an alpha channel (default) or with one (for comparing the two); the
+  // canvas is made anew, black.
+  void setCanvasAlpha(bool withAlpha) {
+    flush();
+    canvasAlpha_ = withAlpha;
+    if (open_) createCanvas(width_, height_);
+  }
   // Time spent in the last present (blit + swap), for the benchmarks.
   double lastPresentMs() const { return lastPresentMs_; }
 
@@ -142,6 +149,7 @@ class GlGraphics : public Graphics {
   void applyBlend(int blend);
   void rotationOf(float degrees, float* cs, float* sn) { rotation_.get(degrees, cs, sn); }
   bool createCanvas(int width, int height);
+  bool createCanvasAs(GLint format, int width, int height);
   void destroyCanvas();
   void updateSwapInterval();
 
@@ -176,6 +184,7 @@ class GlGraphics : public Graphics {
   bool instanced_ = true;
   bool shaderGlows_ = true;
   bool glowFringeCut_ = true;
+  bool canvasAlpha_ = false;
 
   RotationCache rotation_;
 

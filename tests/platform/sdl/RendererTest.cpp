@@ -196,6 +196,30 @@ TEST_F(Renderer, ColourAlphaAndBothBlendModes) {
   }
 }
 
+// Nothing may depend on the canvas's own alpha: the canvas without it draws the same picture.
+TEST_F(Renderer, ACanvasWithoutAlphaDrawsTheSamePicture) {
+  ImageHandle img = gfx().loadImage(writeBmp("grey6.bmp", solidImage(6, 6, 90, 160, 220)));
+  ASSERT_NE(img, kNoImage);
+  RgbaImage pictures[2];
+  for (bool withAlpha : {true, false}) {
+    gfx().setCanvasAlpha(withAlpha);
+    for (int i = 0; i < 60; ++i) {  // translucent layers of both blends, over each other
+      gfx().resetDrawState();
+      gfx().setBlend(i % 3 ? kBlendAlpha : kBlendAdditive);
+      gfx().setColour(255, 40 + i * 3, 255 - i * 2);
+      gfx().setAlpha(0.15f + (i % 7) * 0.1f);
+      gfx().setRotation(static_cast<float>(i * 23));
+      gfx().setScale(2 + (i % 4), 2 + (i % 3));
+      gfx().drawImage(img, static_cast<float>(60 + (i * 29) % 200), static_cast<float>(50 + (i * 17) % 140));
+    }
+    gfx().present();
+    pictures[withAlpha ? 0 : 1] = canvas();
+  }
+  gfx().setCanvasAlpha(false);
+  EXPECT_TRUE(lit(at(pictures[1], 160, 120)));
+  EXPECT_EQ(pictures[0].pixels, pictures[1].pixels);
+}
+
 TEST_F(Renderer, ImagesAreTintedScaledAndRotatedAboutTheirCentre) {
   ImageHandle img = gfx().loadImage(writeBmp("white8.bmp", solidImage(8, 8, 255, 255, 255)));
   gfx().setColour(255, 128, 0);
