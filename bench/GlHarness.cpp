@@ -7,6 +7,7 @@
 
 #include "platform/BmpFile.h"
 #include "platform/ImageFiles.h"
+#include "platform/QuadGeometry.h"
 
 namespace zen::bench {
 namespace {
@@ -339,13 +340,8 @@ void GlHarnessTarget::draw(const std::vector<DrawOp>& frame) {
   }
   if (o.expanded) {
     if (static_cast<int>(quads) > iboQuads_) {
-      std::vector<GLuint> idx(quads * 6);
-      for (size_t i = 0; i < quads; ++i) {
-        const GLuint b = static_cast<GLuint>(i) * 4;
-        const GLuint tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
-        std::copy(tri, tri + 6, idx.begin() + static_cast<ptrdiff_t>(i) * 6);
-      }
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+      const std::vector<uint32_t> idx = quadTriangleIndices(quads);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                    GL_STATIC_DRAW);
       iboQuads_ = static_cast<int>(quads);
     }

@@ -4,6 +4,8 @@
 // the pivot, size w x h, turned about the pivot by (cs, sn).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace zen {
 
@@ -21,6 +23,17 @@ inline bool quadVisible(float px, float py, float ox, float oy, float w, float h
     x0 = px - r, x1 = px + r, y0 = py - r, y1 = py + r;
   }
   return x1 > 0 && y1 > 0 && x0 < cw && y0 < ch && w != 0 && h != 0;
+}
+
+// Indices drawing quads of four vertices each (corners in reading order) as two triangles.
+inline std::vector<uint32_t> quadTriangleIndices(size_t quads) {
+  std::vector<uint32_t> idx(quads * 6);
+  for (size_t i = 0; i < quads; ++i) {
+    const uint32_t b = static_cast<uint32_t>(i) * 4;
+    const uint32_t tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+    std::copy(tri, tri + 6, idx.begin() + static_cast<ptrdiff_t>(i) * 6);
+  }
+  return idx;
 }
 
 // Cosine and sine of a rotation in degrees; the last one is kept, since runs of draws share it.

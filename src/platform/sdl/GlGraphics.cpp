@@ -517,13 +517,8 @@ void GlGraphics::flush() {
     bytes *= 4;
     if (static_cast<int>(n) > iboQuads_) {
       int quadsWanted = std::max<int>(static_cast<int>(n), 4096);
-      std::vector<GLuint> idx(static_cast<size_t>(quadsWanted) * 6);
-      for (int i = 0; i < quadsWanted; ++i) {
-        const GLuint b = static_cast<GLuint>(i) * 4;
-        const GLuint tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
-        std::copy(tri, tri + 6, idx.begin() + static_cast<ptrdiff_t>(i) * 6);
-      }
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+      const std::vector<uint32_t> idx = quadTriangleIndices(static_cast<size_t>(quadsWanted));
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                    GL_STATIC_DRAW);
       iboQuads_ = quadsWanted;
     }
