@@ -9,7 +9,7 @@
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../../server/deploy/start-nginx.sh"
+. "$here/../../server/deploy/loopback-servers.sh"
 scored=${1:-}
 if [ -z "$scored" ]; then
   for c in "$here/../../build/server/zentara-scored" /work/build-server/zentara-scored; do
@@ -26,14 +26,6 @@ done
 
 work=$(mktemp -d)
 chmod 755 "$work"
-server_pid=
-nginx_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24)
 printf '%s\n' "$password" >"$work/password"
@@ -41,16 +33,9 @@ chmod 600 "$work/password"
 
 # Ours: the same thread count as nginx's workers, no rate or per-address
 # limit since every request comes from 127.0.0.1.
-"$scored" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
-  --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
-  --access-log off >"$work/listen" 2>"$work/scored.err" &
-server_pid=$!
-for _ in $(seq 100); do
-  read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
-  sleep 0.05
-done
-port=${address##*:}
-base=http://127.0.0.1:$port
+start_scored "$work" "$scored" --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
+  --access-log off
+base=http://127.0.0.1:$server_port
 fetch_path=/members/orvane/ZTarcade7.php
 
 # A full table of 30 entries, as players would see it.
@@ -162,7 +147,7 @@ release_idle() {
 # the same nginx, ours, ours, nginx order as above, and the means.
 idle_run() {
   local who=$1 n=$2
-  if [ "$who" = nginx ]; then hold_idle "$nginx_port"; else hold_idle "$port"; fi
+  if [ "$who" = nginx ]; then hold_idle "$nginx_port"; else hold_idle "$server_port"; fi
   if [ "$who" = nginx ]; then run_wrk "nginx_fetch_idle256_$n" "$theirs" 8
   else run_wrk "scored_fetch_idle256_$n" "$ours" 8; fi
   release_idle

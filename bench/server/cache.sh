@@ -5,41 +5,27 @@
 # Each request uses its own connection, as the game's do. Needs wrk, nginx and curl.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../../server/deploy/start-nginx.sh"
+. "$here/../../server/deploy/loopback-servers.sh"
 scored=$1
 secs=${2:-10}
 for tool in wrk nginx curl; do
   command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 work=$(mktemp -d)
-server_pid= nginx_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24)
 printf '%s\n' "$password" >"$work/password"
 
-"$scored" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
-  --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
-  --trusted-proxy 127.0.0.1 --access-log off >"$work/listen" 2>"$work/scored.err" &
-server_pid=$!
-for _ in $(seq 100); do
-  read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
-  sleep 0.05
-done
-port=${address##*:}
+start_scored "$work" "$scored" --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
+  --trusted-proxy 127.0.0.1 --access-log off
 path=/members/orvane/ZTarcade7.php
 for i in $(seq 30); do
-  curl -s -o /dev/null "http://127.0.0.1:$port$path?password=$password&name=Player$i&score=$((i * 1234))"
+  curl -s -o /dev/null "http://127.0.0.1:$server_port$path?password=$password&name=Player$i&score=$((i * 1234))"
 done
 
-proxy_conf() { "$here/../../server/deploy/local-nginx.sh" "$work" "$1" "$port" 2; }
+proxy_conf() { "$here/../../server/deploy/local-nginx.sh" "$work" "$1" "$server_port" 2; }
 start_nginx "$work" "$path" proxy_conf || { echo "nginx did not start" >&2; cat "$work/nginx.start" >&2; exit 1; }
 proxy_port=$nginx_port
-cmp -s <(curl -s "http://127.0.0.1:$port$path") <(curl -s "http://127.0.0.1:$proxy_port$path") ||
+cmp -s <(curl -s "http://127.0.0.1:$server_port$path") <(curl -s "http://127.0.0.1:$proxy_port$path") ||
   { echo "the cache serves another reply" >&2; exit 1; }
 
 cat >"$work/submit.lua" <<'LUA'
@@ -63,7 +49,7 @@ run() {  # run LABEL URL CONNECTIONS [SCRIPT]
   errors=$(awk '/Socket errors|Non-2xx/ {printf "%s ", $0}' "$out")
   echo "$1 ${rate:-0} req/s p99 ${p99:-?} ${errors}"
 }
-direct=http://127.0.0.1:$port$path
+direct=http://127.0.0.1:$server_port$path
 cached=http://127.0.0.1:$proxy_port$path
 # In the order direct, cache, cache, direct so that drift in the machine's load falls on both.
 run fetch_direct_c64_1 "$direct" 64
@@ -71,6 +57,6 @@ run fetch_cache_c64_1 "$cached" 64
 run fetch_cache_c64_2 "$cached" 64
 run fetch_direct_c64_2 "$direct" 64
 for c in 1 8 64; do
-  run submit_direct_c$c "http://127.0.0.1:$port/members/orvane/ZTextend7.php" $c "$work/submit.lua"
+  run submit_direct_c$c "http://127.0.0.1:$server_port/members/orvane/ZTextend7.php" $c "$work/submit.lua"
 done
 echo "stored $(sqlite3 "$work/scores.db" "SELECT count(*) FROM scores WHERE board='ZTextend7'" 2>/dev/null || echo '?') rows"

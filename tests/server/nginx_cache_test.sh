@@ -5,19 +5,12 @@
 set -u
 scored=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$repo/server/deploy/start-nginx.sh"
+. "$repo/server/deploy/loopback-servers.sh"
 for tool in nginx curl; do
   command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 
 work=$(mktemp -d)
-server_pid= nginx_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 failures=0
 check() {  # check DESCRIPTION WANT GOT
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1: want '$2', got '$3'"; failures=$((failures + 1)); fi
@@ -25,15 +18,8 @@ check() {  # check DESCRIPTION WANT GOT
 
 password=test-$RANDOM$RANDOM
 printf '%s\n' "$password" >"$work/password"
-"$scored" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
-  --trusted-proxy 127.0.0.1 --rate-limit 2 --cache-max-age 1 --access-log "$work/access.log" \
-  >"$work/listen" 2>"$work/scored.err" &
-server_pid=$!
-for _ in $(seq 100); do
-  read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
-  sleep 0.05
-done
-server_port=${address##*:}
+start_scored "$work" "$scored" --trusted-proxy 127.0.0.1 --rate-limit 2 --cache-max-age 1 \
+  --access-log "$work/access.log"
 
 proxy_conf() { "$repo/server/deploy/local-nginx.sh" "$work" "$1" "$server_port" 1; }
 if ! start_nginx "$work" / proxy_conf; then
