@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (folders from cmake/InstallDirs.cmake); the files it fills
 # in come from dist/.
 set(ZENTARA_WEBSITE "https://zentara.org/" CACHE STRING "Home page named in the AppStream metadata (ends in /)")
-set(ZENTARA_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the game in the AppStream metadata")
+set(ZENTARA_PROJECT_LICENSE "GPL-3.0-or-later" CACHE STRING "SPDX licence of the game in the AppStream metadata")
 
 set(dist ${CMAKE_SOURCE_DIR}/dist)
 set(filled ${CMAKE_BINARY_DIR}/dist)
