@@ -16,7 +16,7 @@ grep -q "ZENTARA_RENDERER=vulkan" env.log || fail "no warning about ZENTARA_REND
 # The private X server has no direct rendering, so its GL would be llvmpipe: auto takes the CPU.
 # While the title runs, the game's memory map is read: no GL library may be in it.
 unset ZENTARA_RENDERER || true
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+with_xvfb bash -c '
   "$0" --frames 400 --seed 1 --trace trace.jsonl --screenshot cpu.bmp 2> auto.log &
   game=$!
   for _ in $(seq 300); do
