@@ -1,6 +1,9 @@
 # Sourced by the tests and benchmarks that run the score server, and nginx in front of it, on
 # loopback. Both are stopped on exit.
 
+# Debian installs nginx in /usr/sbin, which a user's PATH may lack.
+PATH=$PATH:/usr/sbin
+
 server_pid= nginx_pid= loopback_work=
 stop_loopback_servers() {
   [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null

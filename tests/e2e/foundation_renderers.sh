@@ -14,19 +14,23 @@ ZENTARA_RENDERER=vulkan "$ZENTARA_BIN" --headless --frames 1 > env.log 2>&1 || f
 grep -q "ZENTARA_RENDERER=vulkan" env.log || fail "no warning about ZENTARA_RENDERER"
 
 # The private X server has no direct rendering, so its GL would be llvmpipe: auto takes the CPU.
-# While the title runs, the game's memory map is read: no GL library may be in it.
+# Once the title has run 100 frames, the game's memory map is read: no GL library may be in it.
+# The map is read only then (up to a minute for a loaded machine), never before.
 unset ZENTARA_RENDERER || true
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+with_xvfb bash -c '
   "$0" --frames 400 --seed 1 --trace trace.jsonl --screenshot cpu.bmp 2> auto.log &
   game=$!
-  for _ in $(seq 300); do
-    [ -s trace.jsonl ] && [ "$(wc -l < trace.jsonl)" -ge 100 ] && break
+  for _ in $(seq 1200); do
+    if [ "$(cat trace.jsonl 2>/dev/null | wc -l)" -ge 100 ]; then
+      cat /proc/$game/maps > maps.txt
+      break
+    fi
+    kill -0 $game 2>/dev/null || break
     sleep 0.05
   done
-  cat /proc/$game/maps > maps.txt || true
   wait $game' "$ZENTARA_BIN" || fail "windowed run exit code $?"
 grep -q "cpu renderer" auto.log || fail "auto did not take the CPU renderer: $(cat auto.log)"
-[ -s maps.txt ] || fail "the game's memory map was not read"
+[ -s maps.txt ] || fail "the game's memory map was not read after 100 frames (trace: $(line_count trace.jsonl) lines)"
 if grep -Ei "libGL|libEGL|libGLX|llvmpipe|libLLVM|swrast|gallium|_dri\.so" maps.txt; then
   fail "a GL driver is mapped in CPU mode"
 fi

@@ -3,7 +3,7 @@
 # "Back". The joystick screen without a joystick says so. Screenshots of both are kept.
 . "$(dirname "$0")/lib.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
+with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
 from frontend_driver import Session, default_settings_text, fail, settings_lines
 
 settings = default_settings_text({29: 0})

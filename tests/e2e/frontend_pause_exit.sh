@@ -3,7 +3,7 @@
 # over and the name entry the player is back on the Arcade menu.
 . "$(dirname "$0")/lib.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
+with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
 from frontend_driver import Session, fail
 
 s = Session()

@@ -3,7 +3,7 @@
 # drawn where the trace says it is, and hidden rows stay empty.
 . "$(dirname "$0")/lib.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
+with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
 import struct
 from frontend_driver import Session, default_settings_text, fail
 

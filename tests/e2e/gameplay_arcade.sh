@@ -13,7 +13,7 @@ cat > input.txt <<'IN'
 130 down 40
 190 up 40
 IN
-xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
   "$DRIVER" --wave 1 --scheme 1 --seed 3 --frames 400 --trace trace.jsonl --screenshot wave.bmp \
   --input-script input.txt > run.log 2>&1 || fail "driver exit code $?"
 

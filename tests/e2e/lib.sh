@@ -1,6 +1,7 @@
 # Shared helpers for end-to-end scripts. Source it: . "$(dirname "$0")/lib.sh"
 set -euo pipefail
 : "${ZENTARA_BIN:?}" "${ZENTARA_E2E_DIR:?}"
+xvfb_wrapper="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/with-xvfb.sh"
 rm -rf "$ZENTARA_E2E_DIR"
 mkdir -p "$ZENTARA_E2E_DIR"
 cd "$ZENTARA_E2E_DIR"
@@ -9,9 +10,12 @@ unset ZENTARA_SCORE_SERVER ZENTARA_SCORE_PASSWORD || true
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Runs a command on a private X server of its own: with_xvfb COMMAND [ARGS...]
+with_xvfb() { "$xvfb_wrapper" "$@"; }
+
 # Runs the game in a real window on a private X server: run_windowed [game options...]
 run_windowed() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 "$ZENTARA_BIN" "$@"
+  with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 "$ZENTARA_BIN" "$@"
 }
 
 run_headless() { "$ZENTARA_BIN" --headless "$@"; }

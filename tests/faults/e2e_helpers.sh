@@ -6,7 +6,7 @@ FAULTS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 timed_windowed() {
   local result=$1 limit=$2
   shift 2
-  xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+  with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
     python3 "$FAULTS_DIR/timed_run.py" "$result" "$limit" "$@"
 }
 
@@ -53,7 +53,7 @@ PY
 score_server_faults() {
   local limit=$FRAME_LIMIT frames=300 mode port gap
   # Where "Scores" and "Arcade" are, from a run without a server.
-  xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+  with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
     python3 "$FAULTS_DIR/scores_session.py" "$PWD/visit.txt" > plan.log 2>&1 || { cat plan.log; fail "planning the visit"; }
   server_pid=
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT

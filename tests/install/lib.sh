@@ -17,5 +17,5 @@ install_into() {
 
 # A real window on a private X server: windowed PROGRAM [options...]
 windowed() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 "$@"
+  "$(dirname "${BASH_SOURCE[0]}")/../with-xvfb.sh" env LIBGL_ALWAYS_SOFTWARE=1 "$@"
 }

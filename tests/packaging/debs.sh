@@ -8,12 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-build-deb}
 
-for tool in dpkg-buildpackage dh lintian; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIPPED: Debian package tests ($tool is not installed; scripts/install-deps.sh installs it)"
-    exit 0
-  fi
-done
+. tests/require-tools.sh
+require_tools "Debian package tests" 0 dpkg-buildpackage dh lintian
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start=$(date +%s)

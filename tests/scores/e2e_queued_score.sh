@@ -7,7 +7,7 @@
 faults="$ZENTARA_TESTS/../faults"
 
 frames=$(python3 "$faults/submission_session.py" "$PWD/game.txt" 2>plan.log) || { cat plan.log; fail "planning the game"; }
-visit_at=$(xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+visit_at=$(with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
   python3 "$faults/scores_session.py" "$PWD/visit.txt" 2>>plan.log | tail -n 1) || { cat plan.log; fail "planning the visit"; }
 rm -rf Data
 

@@ -18,7 +18,7 @@ done
 [ -n "$port" ] || fail "the score server did not start: $(cat scored.err)"
 export ZENTARA_SCORE_SERVER=127.0.0.1:$port ZENTARA_SCORE_PASSWORD=$password
 
-xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
+with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
 from frontend_driver import Session, fail
 
 s = Session()

@@ -2,8 +2,11 @@
 // is needed to tell: headless records draws, or draws real pictures when one is wanted.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/BmpFile.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -64,10 +67,14 @@ TEST(BackendChoice, AHeadlessPictureIsDrawnAndSavedLikeAWindowsOne) {
   g.setColour(0, 0, 255);
   g.fillRect(48, 0, 16, 48);
   g.present();
-  const std::string path = (std::filesystem::temp_directory_path() / "zentara-headless-picture.bmp").string();
-  ASSERT_TRUE(g.saveScreenshot(path));
+  // Named after the process: another build's tests may be running beside these.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zentara-headless-picture-" + std::to_string(::getpid()) + ".bmp"))
+          .string();
+  const bool saved = g.saveScreenshot(path);
   auto image = loadBmpFile(path);
   std::filesystem::remove(path);
+  ASSERT_TRUE(saved);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 64);
   ASSERT_EQ(image->height, 48);

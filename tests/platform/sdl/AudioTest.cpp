@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This process's sound files, removed when it ends: death tests' children (fresh processes that
+// write their own files) end through std::exit, which still runs this destructor.
+class TestFiles {
+ public:
+  TestFiles() : dir_(fs::temp_directory_path() / ("zentara_audio_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~TestFiles() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
 fs::path testDir() {
-  fs::path d = fs::temp_directory_path() / ("zentara_audio_" + std::to_string(::getpid()));
-  fs::create_directories(d);
-  return d;
+  static const TestFiles files;
+  return files.dir();
 }
 
 void put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); }
@@ -241,25 +258,40 @@ TEST_F(Channels, WithoutADeviceEverythingIsSilentlyAccepted) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Whether `done` comes true within a time far beyond any sound here, however loaded the machine.
+template <class Condition>
+bool eventually(Condition done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 TEST_F(Channels, PlayPauseResumeStopAndLooping) {
-  const std::string shortWav = writeWav("short.wav", 1, 1, 22050, 16, 1100);  // 50 ms
+  // An effect of a second: still playing when asked right after it started, even on a loaded
+  // machine; its end is waited for.
+  const std::string effectWav = writeWav("effect.wav", 1, 1, 22050, 16, 22050);
   const std::string ogg = writeOgg("loop.ogg", 2, 22050, 1100);
   EXPECT_EXIT(
       {
         setenv("ALSOFT_DRIVERS", "null", 1);  // a real mixer with no speakers
         OpenAlAudio audio;
         if (!audio.hasDevice()) std::exit(2);
-        SoundHandle once = audio.loadSound(shortWav, false);
+        SoundHandle once = audio.loadSound(effectWav, false);
         SoundHandle loop = audio.loadSound(ogg, true);
         if (once < 0 || loop < 0) std::exit(3);
         audio.play(1, once);
+        if (!audio.isPlaying(1)) std::exit(4);
         audio.play(0, loop);
         audio.setRate(0, 0.25f);
-        if (!audio.isPlaying(1) || !audio.isPlaying(0)) std::exit(4);
+        if (!audio.isPlaying(0)) std::exit(4);
         audio.pause(0);
         if (audio.isPlaying(0)) std::exit(5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        if (audio.isPlaying(1)) std::exit(6);  // the effect ended
+        // The effect ends by itself; the paused loop stays paused meanwhile.
+        if (!eventually([&] { return !audio.isPlaying(1); })) std::exit(6);
+        if (audio.isPlaying(0)) std::exit(5);
         audio.resume(0);
         if (!audio.isPlaying(0)) std::exit(7);  // the loop carries on
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -279,7 +311,7 @@ TEST_F(Channels, PlayPauseResumeStopAndLooping) {
         audio.setRate(4, 2.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         if (!audio.isPlaying(3) || !audio.isPlaying(4)) std::exit(11);
-        if (audio.isPlaying(5)) std::exit(12);
+        if (!eventually([&] { return !audio.isPlaying(5); })) std::exit(12);
         audio.stop(3);
         if (audio.isPlaying(3)) std::exit(13);
         audio.play(4, once);  // a stream's channel takes an effect

@@ -1,6 +1,6 @@
 // Speed figures of the real renderer. Not part of the regular run (they take a while and mean
 // little on a busy machine): run with
-//   xvfb-run -a -s "-screen 0 1280x1024x24" test_platform --gtest_also_run_disabled_tests --gtest_filter='*Speed*'
+//   tests/with-xvfb.sh test_platform --gtest_also_run_disabled_tests --gtest_filter='*Speed*'
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ class SdlCanvas : public ::testing::Test {
     target_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  void SetUp() override { ASSERT_NE(target_, nullptr) << "no display: run under xvfb-run"; }
+  void SetUp() override { ASSERT_NE(target_, nullptr) << "no display: run under tests/with-xvfb.sh"; }
 
   // Left half red, right half blue, a green top row: every scaling and offset error shows.
   static void drawPattern(int w, int h) {
@@ -88,14 +88,22 @@ TEST_F(SdlCanvas, FullScreenScalesTheCanvasOverTheDisplayAndReopensAsAWindow) {
   if (!announceWindowManager(window, false)) GTEST_SKIP() << "not on X11";
   SDL_Rect bounds;
   ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  ASSERT_EQ(bounds.w, 1280) << "the expected picture is worked out for the test screen (tests/with-xvfb.sh)";
+  ASSERT_EQ(bounds.h, 1024);
   ASSERT_TRUE(target_->open(640, 480, 32));
   EXPECT_FALSE(target_->canvasIsSurface());
   drawPattern(640, 480);
   target_->show();
-  const SDL_Rect fit = target_->window().fitCanvas(bounds.w, bounds.h);
-  EXPECT_EQ(shown(fit.x + fit.w / 4, fit.y + fit.h / 2), 0xFF0000u);
-  EXPECT_EQ(shown(fit.x + fit.w * 3 / 4, fit.y + fit.h / 2), 0x0000FFu);
-  if (fit.x > 0) EXPECT_EQ(shown(fit.x / 2, bounds.h / 2), 0u);
+  // 640 x 480 doubled is 1280 x 960: the full width, with bars of 32 lines above and below.
+  // Scaled smoothly, the halves blend only where they meet, a canvas pixel either side of 640.
+  EXPECT_EQ(shown(640, 31), 0u);
+  EXPECT_EQ(shown(640, 32), 0x00FF00u) << "the canvas's top row";
+  EXPECT_EQ(shown(0, 512), 0xFF0000u);
+  EXPECT_EQ(shown(636, 512), 0xFF0000u);
+  EXPECT_EQ(shown(644, 512), 0x0000FFu);
+  EXPECT_EQ(shown(1279, 512), 0x0000FFu);
+  EXPECT_EQ(shown(1279, 991), 0x0000FFu);
+  EXPECT_EQ(shown(1279, 992), 0u);
 
   ASSERT_TRUE(target_->open(320, 240, 0));
   EXPECT_TRUE(target_->canvasIsSurface());
