@@ -225,9 +225,19 @@ TEST(RateLimit, BurstThenRefillPerKey) {
   EXPECT_FALSE(limiter.allow("1.2.3.4", t0));
   EXPECT_TRUE(limiter.hasToken("5.6.7.8", t0));
   EXPECT_TRUE(limiter.allow("5.6.7.8", t0));
-  // Three per minute: one token back after twenty seconds.
-  EXPECT_FALSE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(19)));
-  EXPECT_TRUE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(40)));
+  // Three per minute: one token back every twenty seconds, not sooner (twice
+  // the rate would have one at 19 s) nor later (half of it, none at 21 s).
+  struct Step {
+    int second;
+    bool allowed;
+  };
+  const Step steps[] = {{19, false}, {21, true}, {21, false}, {39, false}, {41, true}, {41, false}};
+  for (auto [second, allowed] : steps)
+    EXPECT_EQ(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(second)), allowed) << second << " s";
+  // However long it waits, the burst stays three.
+  auto later = t0 + std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("1.2.3.4", later));
+  EXPECT_FALSE(limiter.allow("1.2.3.4", later));
   EXPECT_TRUE(RateLimiter(0).allow("x", t0));
 }
 
@@ -257,13 +267,14 @@ class Gate : public ::testing::Test {
 // A flood without the password, from more addresses than the gate tracks,
 // must leave a submitter with it untouched.
 TEST_F(Gate, FloodWithoutPasswordNeverLocksOutTheRightOne) {
-  SubmissionGate gate(6);
-  for (int a = 0; a < 25100; ++a)
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(send(gate, "10.0." + std::to_string(a), "name=x&score=1"), Verdict::Forbidden);
+  constexpr std::size_t kTracked = 1000;
+  SubmissionGate gate(6, kTracked);
+  auto address = [](std::size_t a) { return "10.0." + std::to_string(a / 256) + "." + std::to_string(a % 256); };
+  for (std::size_t a = 0; a < 3 * kTracked; ++a)
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(send(gate, address(a), "name=x&score=1"), Verdict::Forbidden);
   EXPECT_EQ(send(gate, "192.0.2.1", "password=s3cret&name=ok&score=1"), Verdict::Accept);
   // Nor from an address that sent a few wrong ones itself.
-  EXPECT_EQ(send(gate, "10.0.7", "password=s3cret&name=ok&score=1"), Verdict::Accept);
+  EXPECT_EQ(send(gate, address(3 * kTracked - 1), "password=s3cret&name=ok&score=1"), Verdict::Accept);
 }
 
 TEST_F(Gate, WrongPasswordsAreBrakedPerAddress) {
@@ -274,6 +285,35 @@ TEST_F(Gate, WrongPasswordsAreBrakedPerAddress) {
   EXPECT_EQ(send(gate, "a", "password=guess&name=x&score=1"), Verdict::TooMany);
   EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=1"), Verdict::TooMany);
   EXPECT_EQ(send(gate, "b", "password=s3cret&name=x&score=1"), Verdict::Accept);
+}
+
+// One subscriber gets a whole IPv6 /64 and may send from any address of it;
+// IPv4 addresses count one by one, however they are written.
+TEST_F(Gate, AddressesOfOneSixtyFourShareTheirWindowAndBrake) {
+  struct Case {
+    const char *first, *second;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:ffff", true},
+      {"2001:db8:1:2::1", "2001:DB8:1:2:0:0:0:9", true},
+      {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+      {"2001:db8:1:2::1", "2001:db9:1:2::1", false},
+      {"192.0.2.1", "192.0.2.2", false},
+      {"::ffff:192.0.2.1", "::ffff:192.0.2.2", false},
+      {"::ffff:192.0.2.1", "192.0.2.1", true},
+  };
+  const std::string right = "password=s3cret&name=x&score=1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    SubmissionGate window(1);
+    EXPECT_EQ(send(window, c.first, right), Verdict::Accept);
+    EXPECT_EQ(send(window, c.second, right), c.shared ? Verdict::TooMany : Verdict::Accept);
+    SubmissionGate brake(6);
+    for (unsigned i = 0; i < kWrongPasswordsPerMinute; ++i)
+      EXPECT_EQ(send(brake, c.first, "password=guess&name=x&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(send(brake, c.second, right), c.shared ? Verdict::TooMany : Verdict::Accept);
+  }
 }
 
 TEST_F(Gate, RightPasswordsAreCountedPerAddressAndTable) {

@@ -124,6 +124,12 @@ TEST_F(ScoreServer, ATrustedProxyNamesThePlayer) {
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 200);
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.2", "p2"), 200);
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 429);
+  // Addresses of one IPv6 /64 are one subscriber's; IPv4 ones, however
+  // written, count one by one.
+  EXPECT_EQ(viaProxy("127.0.0.1", "2001:db8:7:7::1", "v1"), 200);
+  EXPECT_EQ(viaProxy("127.0.0.1", "2001:db8:7:7:1:2:3:4", "v2"), 429);
+  EXPECT_EQ(viaProxy("127.0.0.1", "::ffff:192.0.2.5", "m1"), 200);
+  EXPECT_EQ(viaProxy("127.0.0.1", "::ffff:192.0.2.6", "m2"), 200);
   // Anyone else's header is ignored: they are who their address says.
   EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.3", "q1"), 200);
   EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.4", "q2"), 429);
