@@ -88,29 +88,76 @@ TEST(RequestHead, WholeHeadsOnlyAndThoseTheLibraryWouldMisanswer) {
   struct Case {
     std::string bytes;
     HeadState want;
+    unsigned status = 0;
+  };
+  const std::string line = "GET / HTTP/1.0\r\n";
+  auto headerLines = [](std::size_t n) {
+    std::string lines;
+    for (std::size_t i = 0; i < n; ++i) lines += "H" + std::to_string(i) + ": v\r\n";
+    return lines;
+  };
+  // A head of exactly `size` bytes, made long by its target or by one header.
+  auto longTarget = [](std::size_t size) {
+    const std::string tail = " HTTP/1.0\r\n\r\n";
+    return "GET /?" + std::string(size - 6 - tail.size(), 'a') + tail;
+  };
+  auto longHeader = [&](std::size_t size) {
+    return line + "X: " + std::string(size - line.size() - 7, 'a') + "\r\n\r\n";
   };
   const Case cases[] = {
       {"GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: h\r\n\r\n", HeadState::Complete},
-      {"GET / HTTP/1.0\r\n\r\n", HeadState::Complete},
+      {line + "\r\n", HeadState::Complete},
       {"GET / HTTP/1.0\n\n", HeadState::Complete},
       {"\r\n\r\nGET / HTTP/1.1\r\nHOST: h\r\n\r\n", HeadState::Complete},
       {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n", HeadState::Complete},
+      {line + "Content-Length: 18446744073709551615\r\n\r\n", HeadState::Complete},
+      {line + "Content-Length: 000018446744073709551615\r\n\r\n", HeadState::Complete},
+      {line + "X: a\r\n  folded\r\n\r\n", HeadState::Complete},
+      {"GET / HTTP/1.2\r\nHost: h\r\n\r\n", HeadState::Complete},
       {"", HeadState::Incomplete},
       {"\r\n\r\n", HeadState::Incomplete},
       {"GET /members/orv", HeadState::Incomplete},
       {"GET / HTTP/1.0\r\nHost: h\r\n", HeadState::Incomplete},
-      {"GET / HTTP/1.1\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", HeadState::Bad},
-      {std::string("GET /members/orvane/ZTarcade7.php") + '\0' + "x HTTP/1.0\r\n\r\n", HeadState::Bad},
-      {"GET /a\tb HTTP/1.0\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length: 1 2\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length:\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", HeadState::Bad},
-      // Too long to finish: the library refuses it with its own answer.
-      {"GET /" + std::string(kMaxHeadBytes, 'a'), HeadState::Complete},
+      {"GET / HTTP/1.1\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", HeadState::Refused, 400},
+      {std::string("GET /members/orvane/ZTarcade7.php") + '\0' + "x HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET /a\tb HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 1 2\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length:\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 1\r\ncontent-length: 2\r\n\r\n", HeadState::Refused, 400},
+      // Past 64 bits, which the library answers twice.
+      {line + "Content-Length: 18446744073709551616\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 99999999999999999999999\r\n\r\n", HeadState::Refused, 400},
+      // Request lines and headers the library answers in its own words, or not at all.
+      {"GARBAGE\r\n\r\n", HeadState::Refused, 400},
+      {"GET /\r\n\r\n", HeadState::Refused, 400},
+      {" GET / HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.0 x\r\n\r\n", HeadState::Refused, 400},
+      {"GET / http/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.10\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/2.0\r\n\r\n", HeadState::Refused, 505},
+      {line + "no colon\r\n\r\n", HeadState::Refused, 400},
+      {line + " starts folded\r\n\r\n", HeadState::Refused, 400},
+      // Judged as soon as the request line is in.
+      {"GET / HTTP/3.0\r\nHost: h\r\n", HeadState::Refused, 505},
+      // Length and number of lines: up to the limits the library has them,
+      // past them the server answers.
+      {longTarget(kMaxHeadBytes), HeadState::Complete},
+      {longHeader(kMaxHeadBytes), HeadState::Complete},
+      {line + headerLines(kMaxHeaderLines) + "\r\n", HeadState::Complete},
+      {line + headerLines(kMaxHeaderLines + 1) + "\r\n", HeadState::Refused, 431},
+      {longTarget(kMaxHeadBytes + 1), HeadState::Refused, 431},  // the request line ends within it
+      {"GET /" + std::string(kMaxHeadBytes, 'a') + " HTTP/1.0\r\n\r\n", HeadState::Refused, 414},
+      {longHeader(kMaxHeadBytes + 1), HeadState::Refused, 431},
+      {std::string(kMaxHeadBytes, '\n'), HeadState::Refused, 400},
   };
-  for (const auto& c : cases) EXPECT_EQ(lookAtHead(c.bytes).state, c.want) << c.bytes.substr(0, 80);
+  for (const auto& c : cases) {
+    // What a first look sees: no more than the limit, however much was sent.
+    auto look = lookAtHead(std::string_view(c.bytes).substr(0, kMaxHeadBytes));
+    EXPECT_EQ(look.state, c.want) << c.bytes.substr(0, 80);
+    EXPECT_EQ(look.status, c.status) << c.bytes.substr(0, 80);
+  }
   auto look = lookAtHead("POST /x?y HTTP/1.0\r\n\r\n");
   EXPECT_EQ(look.method, "POST");
   EXPECT_EQ(look.target, "/x?y");

@@ -11,9 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "RequestHead.h"
 #include "ServerHarness.h"
 
 using namespace harness;
+using zscore::kMaxHeadBytes;
+using zscore::kMaxHeaderLines;
 
 namespace {
 
@@ -65,13 +68,6 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
   EXPECT_EQ(r.body, "[Z][1]<br>");
   EXPECT_NE(r.headers.find("Content-Type: text/plain"), std::string::npos) << r.headers;
   EXPECT_EQ(fetch("ZTarcade7"), want);
-}
-
-std::string headerValue(const Reply& r, const std::string& name) {
-  auto at = r.headers.find("\r\n" + name + ": ");
-  if (at == std::string::npos) return "";
-  at += name.size() + 4;
-  return r.headers.substr(at, r.headers.find("\r\n", at) - at);
 }
 
 // Fetches are the same bytes for everyone until the next submission: any
@@ -200,10 +196,35 @@ TEST_F(ScoreServer, ScoresAtTheInt32LimitsAndBeyond) {
   EXPECT_EQ(fetch("ZTarcade7"), "[hi][2147483647]<br>[zero][0]<br>[lo][-2147483648]<br>");
 }
 
+// Everything but the game's tables and the web page's views and files, which
+// a proxy may pass on from all of "/".
 TEST_F(ScoreServer, UnknownPathsAnswer404) {
-  for (const char* path : {"/members/orvane/", "/members/orvane/ZTarcade8.php", "/members/orvane/ztarcade7.php",
-                           "/members/orvane/ZTarcade7.php/x", "/members/orvane/../orvane/ZTarcade7.php", "/index.html",
-                           "/members/orvane/ZTarcade7.php%00"}) {
+  for (const char* path : {"/members/orvane/",
+                           "/members/orvane/ZTarcade8.php",
+                           "/members/orvane/ztarcade7.php",
+                           "/members/orvane/ZTarcade7.php/x",
+                           "/members/orvane/../orvane/ZTarcade7.php",
+                           "/index.html",
+                           "/members/orvane/ZTarcade7.php%00",
+                           "/arcade/",
+                           "/arcade.json/",
+                           "/Arcade",
+                           "/arcade.JSON",
+                           "/arcade.html",
+                           "//arcade",
+                           "/arcade/../extend",
+                           "/%61rcade",
+                           "/ZTarcade7",
+                           "/ZTarcade7.json",
+                           "/fonts",
+                           "/fonts/title",
+                           "/fonts/../site.css",
+                           "/site.css/",
+                           "/robots.txt",
+                           "/favicon.ico",
+                           "/.env",
+                           "/members/",
+                           "/members"}) {
     auto r = get(server.port, path);
     EXPECT_EQ(r.status, 404) << path;
     EXPECT_TRUE(r.closed) << path;
@@ -230,12 +251,15 @@ TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
       "GET /members/orvane/ZTarcade7.php?score=1&score=2&password=" + kPassword + "&name=x HTTP/1.0\r\n\r\n",
   };
   // Blank lines before a request line are allowed; they just wait for more.
-  for (const auto& blank : {std::string("\r\n\r\n"), std::string(3000, '\n')})
-    EXPECT_EQ(rawRequest(server.port, blank, 200ms).status, 0);
+  for (const auto& blank : {std::string("\r\n\r\n"), std::string(3000, '\n')}) {
+    auto r = rawRequest(server.port, blank, 200ms);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.closed);
+  }
   for (const auto& bytes : cases) {
-    auto r = rawRequest(server.port, bytes, 2000ms);
-    // Either a refusal or a plain close, never a stored entry or a hang.
-    EXPECT_TRUE(r.status == 0 || r.status >= 400) << r.status << " for " << bytes.substr(0, 60);
+    auto r = rawRequest(server.port, bytes);
+    // A refusal, then the close: never a stored entry, a hang or a silent close.
+    EXPECT_GE(r.status, 400) << bytes.substr(0, 60);
     EXPECT_TRUE(r.closed) << bytes.substr(0, 60);
   }
   EXPECT_EQ(fetch("ZTarcade7"), "");
@@ -257,10 +281,21 @@ TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
        200},                                   // absolute form
       {fetchLine + " HTTP/1.0\r\n\r\n", 200},  // HTTP/1.0 needs no Host
       {fetchLine + " HTTP/1.1\r\nHost: x\r\n\r\n", 200},
+      // A length past 64 bits, which the library answered with two status lines.
+      {fetchLine + " HTTP/1.1\r\nHost: x\r\nContent-Length: 18446744073709551616\r\n\r\n", 400},
+      {fetchLine + " HTTP/1.0\r\nContent-Length: 99999999999999999999999999\r\n\r\n", 400},
+      {fetchLine + " HTTP/1.0\r\nContent-Length: 18446744073709551615\r\n\r\n", 413},
+      // What it answered in its own words, or closed without any.
+      {"GARBAGE\r\n\r\n", 400},
+      {fetchLine + "\r\n\r\n", 400},
+      {fetchLine + " HTTP/2.0\r\n\r\n", 505},
+      {fetchLine + " HTTP/1.0\r\nno colon\r\n\r\n", 400},
   };
   for (const auto& c : cases) {
     auto r = rawRequest(server.port, c.bytes);
     EXPECT_EQ(r.status, c.status) << c.bytes;
+    EXPECT_EQ(r.body.find("HTTP/1."), std::string::npos) << "a second answer to " << c.bytes;
+    EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff") << c.bytes;
     EXPECT_TRUE(r.closed) << c.bytes;
   }
   // One answer, not the library's 400 header block twice.
@@ -271,6 +306,98 @@ TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
   auto k = rawRequest(server.port, fetchLine + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
   EXPECT_EQ(k.status, 200);
   EXPECT_TRUE(k.closed);
+}
+
+// A head of exactly `size` bytes asking for `path`, made long in one of
+// three ways.
+enum class LongHead { Target, OneHeader, MostHeaderLines };
+std::string headOfSize(LongHead how, const std::string& path, std::size_t size) {
+  const std::string line = "GET " + path + " HTTP/1.0\r\n";
+  switch (how) {
+    case LongHead::Target: {
+      const std::string start = "GET " + path + "?", end = " HTTP/1.0\r\n\r\n";
+      return start + std::string(size - start.size() - end.size(), 'a') + end;
+    }
+    case LongHead::OneHeader:
+      return line + "X: " + std::string(size - line.size() - 7, 'a') + "\r\n\r\n";
+    case LongHead::MostHeaderLines: {
+      std::vector<std::string> lines(kMaxHeaderLines);
+      std::size_t used = line.size() + 2;
+      for (std::size_t i = 0; i < lines.size(); ++i) used += (lines[i] = "H" + std::to_string(i) + ": \r\n").size();
+      for (std::size_t i = 0; used < size; ++i, ++used) lines[i % lines.size()].insert(3, "v");
+      std::string head = line;
+      for (const auto& l : lines) head += l;
+      return head + "\r\n";
+    }
+  }
+  return {};
+}
+
+// Every head gets one answer: up to the limits the request's own, past them
+// a refusal. With too little memory per connection the library closed heads
+// of 7.6-8 KiB, within the limit, without a word.
+TEST_F(ScoreServer, EveryHeadIsAnsweredOnceWhateverItsSize) {
+  std::vector<std::size_t> sizes = {kMaxHeadBytes - 1, kMaxHeadBytes, kMaxHeadBytes + 1, kMaxHeadBytes + 2,
+                                    kMaxHeadBytes + 3};
+  for (std::size_t size = kMaxHeadBytes - 700; size < kMaxHeadBytes + 200; size += 7) sizes.push_back(size);
+  // The front page has the longest reply head; a table's is the game's.
+  for (const std::string path : {"/", "/members/orvane/ZTarcade7.php"})
+    for (auto how : {LongHead::Target, LongHead::OneHeader, LongHead::MostHeaderLines}) {
+      const int own = get(server.port, path).status;
+      const int ownWithQuery = rawRequest(server.port, headOfSize(LongHead::Target, path, 200)).status;
+      for (auto size : sizes) {
+        auto head = headOfSize(how, path, size);
+        ASSERT_EQ(head.size(), size);
+        // The request line of a long target ends two bytes before its head.
+        bool lineTooLong = how == LongHead::Target && size - 2 > kMaxHeadBytes;
+        int want = size <= kMaxHeadBytes ? (how == LongHead::Target ? ownWithQuery : own) : lineTooLong ? 414 : 431;
+        auto r = rawRequest(server.port, head);
+        ASSERT_EQ(r.status, want) << path << " head of " << size << " bytes, made long by way " << int(how);
+        EXPECT_EQ(r.body.find("HTTP/1."), std::string::npos) << size;
+        EXPECT_TRUE(r.closed) << size;
+      }
+    }
+}
+
+// Every reply, whoever makes it, names its charset and forbids sniffing: a
+// name from a database older than the name filter may read "<script>".
+TEST_F(ScoreServer, EveryReplyNamesItsCharsetAndForbidsSniffing) {
+  server.stop();
+  startServer({"--rate-limit", "1"});
+  const std::string table = tablePath("ZTarcade7");
+  const std::string tag = headerValue(get(server.port, table), "ETag");
+  struct Case {
+    std::string bytes;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET " + table + " HTTP/1.0\r\n\r\n", 200},
+      {"GET " + table + " HTTP/1.0\r\nIf-None-Match: " + tag + "\r\n\r\n", 304},
+      {"GET " + submitTarget("ZTarcade7", kPassword, "n", "1") + " HTTP/1.0\r\n\r\n", 200},
+      {"GET " + submitTarget("ZTarcade7", kPassword, "n", "2") + " HTTP/1.0\r\n\r\n", 429},
+      {"GET " + table + "?name=%zz HTTP/1.0\r\n\r\n", 400},
+      {"GET " + submitTarget("ZTextend7", "wrong", "n", "1") + " HTTP/1.0\r\n\r\n", 403},
+      {"GET /nowhere HTTP/1.0\r\n\r\n", 404},
+      {"PUT " + table + " HTTP/1.0\r\n\r\n", 405},
+      {"GET " + table + " HTTP/1.0\r\nContent-Length: 3\r\n\r\nabc", 413},
+      {"GET " + table + " HTTP/1.1\r\n\r\n", 400},
+      {"GET /" + std::string(kMaxHeadBytes, 'a') + " HTTP/1.0\r\n\r\n", 414},
+      {"GET / HTTP/1.0\r\nX: " + std::string(kMaxHeadBytes, 'a') + "\r\n\r\n", 431},
+      {"GET " + table + " HTTP/3.0\r\n\r\n", 505},
+      {"GET / HTTP/1.0\r\n\r\n", 200},
+      {"GET /arcade.json HTTP/1.0\r\n\r\n", 200},
+  };
+  for (const auto& c : cases) {
+    auto r = rawRequest(server.port, c.bytes);
+    ASSERT_EQ(r.status, c.status) << c.bytes.substr(0, 80);
+    EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff") << c.bytes.substr(0, 80);
+    // A 304 has no body, so no type of its own.
+    if (c.status != 304) {
+      EXPECT_NE(headerValue(r, "Content-Type").find("; charset="), std::string::npos) << r.headers;
+    }
+  }
+  // The game's tables are the bytes it sent, which it types as Latin-1.
+  EXPECT_EQ(headerValue(get(server.port, table), "Content-Type"), "text/plain; charset=iso-8859-1");
 }
 
 TEST_F(ScoreServer, RequestBodiesAreRefused) {
@@ -748,6 +875,7 @@ TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
   ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   auto r = submit("ZTarcade7", "locked", "7");
   EXPECT_EQ(r.status, 503);
+  EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff");
   sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(h);
   EXPECT_EQ(fetch("ZTarcade7"), "");
