@@ -138,7 +138,7 @@ HeadLook lookAtHead(std::string_view bytes) {
     }
   }
   if (end == std::string_view::npos) return full ? refused(look, 431) : HeadLook{};
-  bool needsHost = parts.version[7] >= '1';
+  bool needsHost = parts.version.size() == 8 && parts.version[7] >= '1';
   auto headers = head.substr(lineEnd + 1, end - lineEnd - 1);
   if (unsigned status = judgeHeaders(headers, needsHost)) return refused(look, status);
   look.state = HeadState::Complete;
