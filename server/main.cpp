@@ -13,6 +13,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -100,6 +101,12 @@ std::optional<std::string> canonicalAddress(const char* text) {
   for (int family : {AF_INET, AF_INET6})
     if (inet_pton(family, text, bytes) == 1 && inet_ntop(family, bytes, out, sizeof out)) return std::string(out);
   return std::nullopt;
+}
+
+// Whether nothing more can arrive: the peer closed, or the socket was shut.
+bool hungUp(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 int listenOn(int family, const sockaddr* addr, socklen_t len) {
@@ -564,6 +571,10 @@ void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
   HeadLook look;
   if (n > 0) look = zscore::lookAtHead(std::string_view(bytes, static_cast<std::size_t>(n)));
   bool incomplete = n == -2 || (n > 0 && look.state == HeadState::Incomplete);
+  // The bytes looked at stay readable after a hang-up, which then goes
+  // unseen: a head that can never end (its client left, or it was shut to
+  // make room) would hold its socket until the time-out.
+  if (incomplete && n > 0 && hungUp(fd)) incomplete = false;
   if (incomplete && waiting.watched) return;  // new bytes wake us
   if (incomplete && watchForMore(loop, fd, waiting))
     return lookAtHead(loop, fd, waiting);  // for bytes that came meanwhile

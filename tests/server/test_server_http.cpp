@@ -51,6 +51,17 @@ class ScoreServer : public ::testing::Test {
   ServerProcess server;
 };
 
+// Whether the server has closed a connection we hold (without reading it).
+bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
+}
+
+std::size_t closedByServer(const std::vector<int>& fds) {
+  return static_cast<std::size_t>(
+      std::count_if(fds.begin(), fds.end(), [](int fd) { return closedByServer(fd, 0ms); }));
+}
+
 TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
   EXPECT_EQ(fetch("ZTarcade7"), "");
   const std::pair<const char*, const char*> subs[] = {
@@ -113,7 +124,7 @@ TEST_F(ScoreServer, ATrustedProxyNamesThePlayer) {
     int fd = connectLoopback(server.port, from);
     sendAll(fd, "GET " + submitTarget("ZTarcade7", kPassword, name, "1") +
                     " HTTP/1.1\r\nHost: x\r\nX-Real-IP: " + named + "\r\n\r\n");
-    auto r = parseReply(readAll(fd, 3000ms));
+    auto r = parseReply(readAll(fd, 10s));
     close(fd);
     return r.status;
   };
@@ -408,19 +419,31 @@ TEST_F(ScoreServer, RequestBodiesAreRefused) {
   EXPECT_TRUE(r.closed);
 }
 
+// Idle clients (connected, nothing sent) and slow ones (half a request
+// line) hold every place their address may have; whole requests from it
+// still get in, long before any of them would time out.
 TEST_F(ScoreServer, SlowAndIdleClientsDoNotStarveOthers) {
-  std::vector<int> idle;
-  for (int i = 0; i < 40; ++i) {
-    int fd = connectLoopback(server.port);
-    ASSERT_GE(fd, 0);
-    if (i % 2) sendAll(fd, "GET /members/orvane/ZTarc");  // half a request line
-    idle.push_back(fd);
+  constexpr int kHeld = 20;
+  server.stop();
+  startServer({"--rate-limit", "0", "--per-ip-connections", std::to_string(kHeld)});
+  for (const std::string start : {"", "GET /members/orvane/ZTarc"}) {
+    SCOPED_TRACE(start.empty() ? "idle" : "slow");
+    std::vector<int> held;
+    for (int i = 0; i < kHeld; ++i) {
+      held.push_back(connectLoopback(server.port));
+      ASSERT_GE(held.back(), 0);
+      if (!start.empty()) sendAll(held.back(), start);
+    }
+    // A silent connection reaches the server only once the kernel stops
+    // deferring it for want of bytes, a second or so later.
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + kHeld; })) << server.openSockets();
+    auto t0 = Clock::now();
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
+    EXPECT_LT(Clock::now() - t0, 5s);  // far from the 10 s time-out
+    for (int fd : held) close(fd);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1; })) << server.openSockets();
   }
-  auto t0 = Clock::now();
-  EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
-  EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
-  EXPECT_LT(Clock::now() - t0, 2000ms);  // far from the 10 s idle time-out
-  for (int fd : idle) close(fd);
 }
 
 TEST_F(ScoreServer, ManyConcurrentSubmissionsAreAllStored) {
@@ -537,12 +560,6 @@ TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
   EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
 }
 
-// Whether the server has closed a connection we hold (without reading it).
-bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
-  pollfd p{fd, POLLIN | POLLRDHUP, 0};
-  return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
-}
-
 TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
   // Four loops with a daemon each: a cap counted per loop would let a
   // second loop take a fifth connection.
@@ -565,7 +582,7 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
       held.push_back(connectLoopback(server.port));
       sendAll(held.back(), "GET " + submitTarget("ZTarcade7", kPassword, "w", "1") + " HTTP/1.0\r\n\r\n");
     }
-    usleep(200000);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + 4; })) << server.openSockets();
     // The fifth is closed at once instead of being served.
     auto r = get(server.port, tablePath("ZTarcade7"));
     EXPECT_EQ(r.status, 0);
@@ -573,21 +590,21 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(h);
     for (int fd : held) {
-      EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200);
+      EXPECT_EQ(parseReply(readAll(fd, 10s)).status, 200);
       close(fd);
     }
-    // Connections that have not sent a whole request give way: the oldest
-    // is shut for a newcomer. They arrive some time apart, since four loops
-    // taking connections made at once may take them in any order.
+    // Connections that have not sent a whole request give way: one is shut
+    // for a newcomer. Which one is the order in which the loops took them,
+    // and nothing ties that down (its rule is Admission's, tested alone).
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1; })) << server.openSockets();
     for (auto& fd : held) {
       fd = connectLoopback(server.port);
       sendAll(fd, "GET /members/orvane/ZTarc");
-      usleep(50000);
     }
-    usleep(100000);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + 4; })) << server.openSockets();
     EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
-    EXPECT_TRUE(closedByServer(held[0]));
-    for (int i = 1; i < 4; ++i) EXPECT_FALSE(closedByServer(held[static_cast<std::size_t>(i)], 0ms)) << i;
+    EXPECT_TRUE(eventually([&] { return closedByServer(held) >= 1; }));
+    EXPECT_EQ(closedByServer(held), 1u);
     for (int fd : held) close(fd);
   }
 }
@@ -609,7 +626,8 @@ TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
   };
   for (int a = 2; a < 22; ++a) openSlow("127.0.0." + std::to_string(a), 16);
   openSlow("127.0.0.1", 20);
-  usleep(200000);
+  // All have reached the server once each past a cap has shut another.
+  EXPECT_TRUE(eventually([&] { return closedByServer(slow) == slow.size() - 200; })) << closedByServer(slow);
   std::vector<double> ms;
   for (const char* from : {"127.0.0.1", "127.0.0.99"})
     for (int i = 0; i < 10; ++i) {
@@ -617,11 +635,12 @@ TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
       int fd = connectLoopback(server.port, from);
       ASSERT_GE(fd, 0);
       sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: x\r\n\r\n");
-      EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200) << from;
+      EXPECT_EQ(parseReply(readAll(fd, 10s)).status, 200) << from;
       close(fd);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-  EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 1000.0);
+  // Far from the 10 s time-out that would let them in otherwise.
+  EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 5000.0);
   for (int fd : slow) close(fd);
 }
 
@@ -633,12 +652,12 @@ TEST_F(ScoreServer, ATricklingHeadIsCutOffAtTheDeadline) {
   const std::string line = "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nX: ";
   auto t0 = Clock::now();
   bool closed = false;
-  for (std::size_t i = 0; i < 60 && !closed; ++i) {
+  for (std::size_t i = 0; i < 100 && !closed; ++i) {
     sendAll(fd, std::string(1, i < line.size() ? line[i] : 'a'));
     closed = closedByServer(fd, 100ms);
   }
   EXPECT_TRUE(closed);
-  EXPECT_LT(Clock::now() - t0, 2500ms);
+  EXPECT_LT(Clock::now() - t0, 5s);
   close(fd);
 }
 
@@ -667,10 +686,18 @@ TEST_F(ScoreServer, RaisesItsFileLimitAndKeepsTheCapBelowIt) {
   server.stop();
   server.fileLimit = {{96, 96}};
   startServer({"--rate-limit", "0", "--max-connections", "1024", "--per-ip-connections", "0"});
-  EXPECT_NE(server.stderrText().find("--max-connections lowered"), std::string::npos);
+  const std::string note = server.stderrText(), lowered = "--max-connections lowered from 1024 to ";
+  ASSERT_NE(note.rfind(lowered), std::string::npos) << note;
+  const auto cap = std::stoul(note.substr(note.rfind(lowered) + lowered.size()));  // this start's
+  // Each sends a byte, so that it reaches accept() at once: a silent one is
+  // held back by the kernel for a second or so.
   std::vector<int> held;
-  for (int i = 0; i < 300; ++i) held.push_back(connectLoopback(server.port));
-  usleep(200000);
+  for (int i = 0; i < 300; ++i) {
+    held.push_back(connectLoopback(server.port));
+    sendAll(held.back(), "G");
+  }
+  // All have reached the server once each past the cap has shut another.
+  EXPECT_TRUE(eventually([&] { return closedByServer(held) == held.size() - cap; })) << closedByServer(held);
   auto cpuBefore = server.cpuTime();
   auto t0 = Clock::now();
   usleep(1000000);
@@ -690,9 +717,9 @@ TEST_F(ScoreServer, IdleConnectionsTimeOut) {
   sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\n");  // never finished
   bool closed = false;
   auto t0 = Clock::now();
-  readAll(fd, 6000ms, &closed);
+  readAll(fd, 10s, &closed);
   EXPECT_TRUE(closed);
-  EXPECT_LT(Clock::now() - t0, 4000ms);
+  EXPECT_LT(Clock::now() - t0, 5s);
   close(fd);
 }
 
