@@ -65,17 +65,17 @@ constexpr int kCheckpointFrames = 64;
 constexpr auto kMaxGather = std::chrono::microseconds(1000);
 // Commits started at once after a gather that came up short.
 constexpr int kGatherBackoff = 8;
-// Memory the library gives each connection: the longest head the server
-// takes, with its most header lines, and the largest reply's headers. At the
-// library's default of 8 KiB, heads of 7.6 to 8 KiB were closed unanswered,
-// as the reply no longer fit.
+// Memory the library gives each connection: room for the longest head the
+// server takes, with its most header lines, beside the longest reply head.
+// At 8 KiB, heads of 7.6 to 8 KiB were closed unanswered (from 7.6 KiB for
+// the front page, whose reply head is the longest; from 7.9 for a table).
 constexpr std::size_t kConnectionMemory = 16384;
 
 // The game's tables hold the name bytes it sent, one Latin-1 character each
 // (the web pages read them so too); the other plain texts are ASCII. A stated
 // charset and no sniffing keep a browser from reading a name as markup.
 constexpr const char* kPlainText = "text/plain; charset=iso-8859-1";
-constexpr const char* kNoSniff = "X-Content-Type-Options";
+constexpr const char* kContentTypeOptions = "X-Content-Type-Options";
 
 // Heads answered before the library sees them: reason phrase and body.
 const std::map<unsigned, std::pair<const char*, const char*>> kHeadRefusals = {
@@ -292,7 +292,7 @@ int Server::tableIndex(const std::string& table) const {
 MHD_Response* textResponse(const std::string& body, bool close) {
   auto* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, kPlainText);
-  MHD_add_response_header(r, kNoSniff, "nosniff");
+  MHD_add_response_header(r, kContentTypeOptions, "nosniff");
   if (close) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   return r;
 }
@@ -311,7 +311,7 @@ void Server::publishTable(std::size_t table) {
   // Made with the body, though the library sends none with a 304: it then
   // says the length of the 200 reply, which is the only length a 304 may give.
   fresh.notModified = MHD_create_response_from_buffer(body.size(), body.data(), MHD_RESPMEM_MUST_COPY);
-  MHD_add_response_header(fresh.notModified, kNoSniff, "nosniff");
+  MHD_add_response_header(fresh.notModified, kContentTypeOptions, "nosniff");
   for (auto* r : {fresh.fetch, fresh.notModified}) {
     MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl.c_str());
     MHD_add_response_header(r, MHD_HTTP_HEADER_ETAG, fresh.tag.c_str());
@@ -545,7 +545,7 @@ void Server::stopWatching(Loop& loop, int fd) {
 void Server::refuseHead(int fd, const WaitingHead& waiting, const HeadLook& look) {
   const auto& [reason, body] = kHeadRefusals.at(look.status);
   std::string reply = "HTTP/1.1 " + std::to_string(look.status) + " " + reason +
-                      "\r\nConnection: close\r\nContent-Type: " + kPlainText + "\r\n" + kNoSniff +
+                      "\r\nConnection: close\r\nContent-Type: " + kPlainText + "\r\n" + kContentTypeOptions +
                       ": nosniff\r\nContent-Length: " + std::to_string(std::strlen(body)) + "\r\n\r\n" + body;
   // Read what was looked at, so that closing sends no reset over the answer.
   char drain[kMaxHeadBytes];
