@@ -52,7 +52,7 @@ class ScoreServer : public ::testing::Test {
 };
 
 // Whether the server has closed a connection we hold (without reading it).
-bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
+bool closedByServer(int fd, std::chrono::milliseconds wait) {
   pollfd p{fd, POLLIN | POLLRDHUP, 0};
   return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
 }
