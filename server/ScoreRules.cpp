@@ -1,5 +1,7 @@
 #include "ScoreRules.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -332,19 +334,32 @@ bool RateLimiter::hasToken(const std::string& key, Clock::time_point now) {
   return perMinute_ == 0 || refilled(key, now).tokens >= 1.0;
 }
 
+std::string rateKey(std::string_view address) {
+  std::string text(address);
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) return text;
+  char out[INET6_ADDRSTRLEN] = "";
+  // Every IPv4-mapped address lies in one /64: keyed by it, all of IPv4
+  // would share one window.
+  if (IN6_IS_ADDR_V4MAPPED(&v6)) return inet_ntop(AF_INET, &v6.s6_addr[12], out, sizeof out);
+  std::fill(std::begin(v6.s6_addr) + 8, std::end(v6.s6_addr), 0);
+  return std::string(inet_ntop(AF_INET6, &v6, out, sizeof out)) + "/64";
+}
+
 SubmissionGate::SubmissionGate(unsigned perMinute, std::size_t maxTracked)
     : on_(perMinute > 0), wrongPasswords_(kWrongPasswordsPerMinute, maxTracked), submissions_(perMinute, maxTracked) {}
 
 Verdict SubmissionGate::check(const std::string& client, const Request& req, std::string_view secret,
                               const ScoreRange& range, Clock::time_point now, Submission& out) {
-  if (on_ && !wrongPasswords_.hasToken(client, now)) return Verdict::TooMany;
+  if (!on_) return validateSubmission(req, secret, range, out);
+  const std::string key = rateKey(client);
+  if (!wrongPasswords_.hasToken(key, now)) return Verdict::TooMany;
   Verdict v = validateSubmission(req, secret, range, out);
-  if (!on_) return v;
   if (v == Verdict::Forbidden) {
-    wrongPasswords_.allow(client, now);
+    wrongPasswords_.allow(key, now);
     return v;
   }
-  return submissions_.allow(client + '\n' + req.table, now) ? v : Verdict::TooMany;
+  return submissions_.allow(key + '\n' + req.table, now) ? v : Verdict::TooMany;
 }
 
 }  // namespace zscore

@@ -149,12 +149,20 @@ class RateLimiter {
   std::unordered_map<std::string, std::list<Bucket>::iterator> index_;
 };
 
+// Whom an address's submissions are counted for: an IPv4 address on its own
+// (also when written as an IPv4-mapped IPv6 address, as a proxy may name
+// it), an IPv6 address by its /64, which one subscriber usually gets whole
+// and can pick any address of ("2001:db8:1:2::/64"). Anything else stands
+// for itself.
+std::string rateKey(std::string_view address);
+
 // Wrong passwords an address may send per minute before its submissions are
 // refused unchecked for a while.
 inline constexpr unsigned kWrongPasswordsPerMinute = 10;
 
 // Which submissions are checked and stored. Wrong passwords are braked per
-// address before the password is compared; the per-table rate counts only
+// address (by its rateKey, as is the submission rate) before the password is
+// compared; the per-table rate counts only
 // submissions with the right password, so traffic without it never uses up
 // what a submitter with it is allowed. perMinute == 0 turns both off.
 class SubmissionGate {

@@ -19,7 +19,10 @@ struct ContentType {
   const char* type;
 };
 constexpr ContentType kContentTypes[] = {
-    {".css", "text/css; charset=utf-8"},   {".svg", "image/svg+xml"}, {".otf", "font/otf"}, {".ttf", "font/ttf"},
+    {".css", "text/css; charset=utf-8"},
+    {".svg", "image/svg+xml; charset=utf-8"},
+    {".otf", "font/otf"},
+    {".ttf", "font/ttf"},
     {".txt", "text/plain; charset=utf-8"},
 };
 
@@ -45,7 +48,7 @@ MHD_Response* pageResponse(const std::string& body, const char* type) {
 }
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
-constexpr const char* kJson = "application/json";
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 }  // namespace
 

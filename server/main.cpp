@@ -13,6 +13,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -64,6 +65,25 @@ constexpr int kCheckpointFrames = 64;
 constexpr auto kMaxGather = std::chrono::microseconds(1000);
 // Commits started at once after a gather that came up short.
 constexpr int kGatherBackoff = 8;
+// Memory the library gives each connection: room for the longest head the
+// server takes, with its most header lines, beside the longest reply head.
+// At 8 KiB, heads of 7.6 to 8 KiB were closed unanswered (from 7.6 KiB for
+// the front page, whose reply head is the longest; from 7.9 for a table).
+constexpr std::size_t kConnectionMemory = 16384;
+
+// The game's tables hold the name bytes it sent, one Latin-1 character each
+// (the web pages read them so too); the other plain texts are ASCII. A stated
+// charset and no sniffing keep a browser from reading a name as markup.
+constexpr const char* kPlainText = "text/plain; charset=iso-8859-1";
+constexpr const char* kContentTypeOptions = "X-Content-Type-Options";
+
+// Heads answered before the library sees them: reason phrase and body.
+const std::map<unsigned, std::pair<const char*, const char*>> kHeadRefusals = {
+    {400, {"Bad Request", "bad request"}},
+    {414, {"URI Too Long", "request line too long"}},
+    {431, {"Request Header Fields Too Large", "request head too large"}},
+    {505, {"HTTP Version Not Supported", "HTTP version not supported"}},
+};
 
 std::string peerText(const sockaddr* addr) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -81,6 +101,12 @@ std::optional<std::string> canonicalAddress(const char* text) {
   for (int family : {AF_INET, AF_INET6})
     if (inet_pton(family, text, bytes) == 1 && inet_ntop(family, bytes, out, sizeof out)) return std::string(out);
   return std::nullopt;
+}
+
+// Whether nothing more can arrive: the peer closed, or the socket was shut.
+bool hungUp(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 int listenOn(int family, const sockaddr* addr, socklen_t len) {
@@ -173,7 +199,7 @@ class Server {
   bool watchForMore(Loop& loop, int fd, WaitingHead& waiting);
   void stopWatching(Loop& loop, int fd);
   void dropExpiredHeads(Loop& loop);
-  void refuseHead(int fd, const WaitingHead& waiting, std::string_view method, std::string_view target);
+  void refuseHead(int fd, const WaitingHead& waiting, const HeadLook& look);
 
   Options opt_;
   std::string password_;
@@ -265,7 +291,8 @@ int Server::tableIndex(const std::string& table) const {
 
 MHD_Response* textResponse(const std::string& body, bool close) {
   auto* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
-  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain");
+  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, kPlainText);
+  MHD_add_response_header(r, kContentTypeOptions, "nosniff");
   if (close) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   return r;
 }
@@ -284,6 +311,7 @@ void Server::publishTable(std::size_t table) {
   // Made with the body, though the library sends none with a 304: it then
   // says the length of the 200 reply, which is the only length a 304 may give.
   fresh.notModified = MHD_create_response_from_buffer(body.size(), body.data(), MHD_RESPMEM_MUST_COPY);
+  MHD_add_response_header(fresh.notModified, kContentTypeOptions, "nosniff");
   for (auto* r : {fresh.fetch, fresh.notModified}) {
     MHD_add_response_header(r, MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl.c_str());
     MHD_add_response_header(r, MHD_HTTP_HEADER_ETAG, fresh.tag.c_str());
@@ -424,11 +452,11 @@ bool Server::startLoops(std::string& error) {
     Loop& loop = *loops_.back();
     // The connection caps are the admission's, counted over all loops;
     // a daemon's own limit only needs to be no lower.
-    loop.daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Server::onRequest, this, MHD_OPTION_CONNECTION_LIMIT, opt_.maxConnections,
-        MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        static_cast<size_t>(8192), MHD_OPTION_URI_LOG_CALLBACK, &Server::onUri, this, MHD_OPTION_NOTIFY_CONNECTION,
-        &Server::onConnection, this, MHD_OPTION_NOTIFY_COMPLETED, &Server::onCompleted, this, MHD_OPTION_END);
+    loop.daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Server::onRequest, this, MHD_OPTION_CONNECTION_LIMIT,
+                                   opt_.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, opt_.timeoutSeconds,
+                                   MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_URI_LOG_CALLBACK,
+                                   &Server::onUri, this, MHD_OPTION_NOTIFY_CONNECTION, &Server::onConnection, this,
+                                   MHD_OPTION_NOTIFY_COMPLETED, &Server::onCompleted, this, MHD_OPTION_END);
     const MHD_DaemonInfo* info = loop.daemon ? MHD_get_daemon_info(loop.daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
     loop.epollFd = epoll_create1(EPOLL_CLOEXEC);
     loop.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -514,16 +542,17 @@ void Server::stopWatching(Loop& loop, int fd) {
   loop.waiting.erase(it);
 }
 
-void Server::refuseHead(int fd, const WaitingHead& waiting, std::string_view method, std::string_view target) {
-  static constexpr std::string_view kBadRequest =
-      "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Type: text/plain\r\n"
-      "Content-Length: 11\r\n\r\nbad request";
+void Server::refuseHead(int fd, const WaitingHead& waiting, const HeadLook& look) {
+  const auto& [reason, body] = kHeadRefusals.at(look.status);
+  std::string reply = "HTTP/1.1 " + std::to_string(look.status) + " " + reason +
+                      "\r\nConnection: close\r\nContent-Type: " + kPlainText + "\r\n" + kContentTypeOptions +
+                      ": nosniff\r\nContent-Length: " + std::to_string(std::strlen(body)) + "\r\n\r\n" + body;
   // Read what was looked at, so that closing sends no reset over the answer.
   char drain[kMaxHeadBytes];
   while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
   }
-  send(fd, kBadRequest.data(), kBadRequest.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  logAccess(waiting.place->peer, method, target, 400, waiting.accepted);
+  send(fd, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  logAccess(waiting.place->peer, look.method, look.target, static_cast<int>(look.status), waiting.accepted);
 }
 
 bool Server::watchForMore(Loop& loop, int fd, WaitingHead& waiting) {
@@ -542,6 +571,10 @@ void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
   HeadLook look;
   if (n > 0) look = zscore::lookAtHead(std::string_view(bytes, static_cast<std::size_t>(n)));
   bool incomplete = n == -2 || (n > 0 && look.state == HeadState::Incomplete);
+  // The bytes looked at stay readable after a hang-up, which then goes
+  // unseen: a head that can never end (its client left, or it was shut to
+  // make room) would hold its socket until the time-out.
+  if (incomplete && n > 0 && hungUp(fd)) incomplete = false;
   if (incomplete && waiting.watched) return;  // new bytes wake us
   if (incomplete && watchForMore(loop, fd, waiting))
     return lookAtHead(loop, fd, waiting);  // for bytes that came meanwhile
@@ -558,7 +591,7 @@ void Server::lookAtHead(Loop& loop, int fd, WaitingHead& waiting) {
     return;
   }
   // Closed, shut to make room, failed, or bad.
-  if (n > 0 && look.state == HeadState::Bad) refuseHead(fd, done, look.method, look.target);
+  if (n > 0 && look.state == HeadState::Refused) refuseHead(fd, done, look);
   admission_.release(done.place);
   close(fd);
 }

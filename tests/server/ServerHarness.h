@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,7 @@ struct ServerProcess {
     }
     close(out[1]);
     std::string line;
-    auto deadline = Clock::now() + 5s;
+    auto deadline = Clock::now() + 10s;
     while (Clock::now() < deadline && line.find('\n') == std::string::npos) {
       pollfd p{out[0], POLLIN, 0};
       if (poll(&p, 1, 50) > 0) {
@@ -154,11 +155,33 @@ struct ServerProcess {
     return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
   }
 
+  // Sockets the server holds open: its listening socket and the connections
+  // it has accepted and not yet closed.
+  int openSockets() const {
+    int sockets = 0;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+      sockets += std::filesystem::read_symlink(fd.path(), error).string().rfind("socket:", 0) == 0;
+    return sockets;
+  }
+
   std::string stderrText() const {
     std::ifstream in(stderrPath);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 };
+
+// Whether `done()` comes true within `timeout`, asking every few milliseconds:
+// a wait that ends as soon as it can, with a deadline only a fault reaches.
+template <class Done>
+bool eventually(Done done, std::chrono::milliseconds timeout = 10s) {
+  auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    usleep(5000);
+  }
+  return true;
+}
 
 // From a chosen loopback source address ("127.0.0.7"), or the default one.
 inline int connectLoopback(int port, const char* from = nullptr) {
@@ -231,8 +254,22 @@ inline Reply parseReply(const std::string& raw) {
   return r;
 }
 
+// A header's value (names in any case), or "" when it is missing.
+inline std::string headerValue(const Reply& r, const std::string& name) {
+  auto lower = [](std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  auto at = lower(r.headers).find("\r\n" + lower(name) + ":");
+  if (at == std::string::npos) return {};
+  at += name.size() + 3;
+  auto value = r.headers.substr(at, r.headers.find("\r\n", at) - at);
+  auto first = value.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : value.substr(first);
+}
+
 // Sends raw bytes and reads the whole answer.
-inline Reply rawRequest(int port, const std::string& bytes, std::chrono::milliseconds timeout = 3000ms) {
+inline Reply rawRequest(int port, const std::string& bytes, std::chrono::milliseconds timeout = 10s) {
   int fd = connectLoopback(port);
   if (fd < 0) return {};
   sendAll(fd, bytes);

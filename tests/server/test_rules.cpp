@@ -88,29 +88,76 @@ TEST(RequestHead, WholeHeadsOnlyAndThoseTheLibraryWouldMisanswer) {
   struct Case {
     std::string bytes;
     HeadState want;
+    unsigned status = 0;
+  };
+  const std::string line = "GET / HTTP/1.0\r\n";
+  auto headerLines = [](std::size_t n) {
+    std::string lines;
+    for (std::size_t i = 0; i < n; ++i) lines += "H" + std::to_string(i) + ": v\r\n";
+    return lines;
+  };
+  // A head of exactly `size` bytes, made long by its target or by one header.
+  auto longTarget = [](std::size_t size) {
+    const std::string tail = " HTTP/1.0\r\n\r\n";
+    return "GET /?" + std::string(size - 6 - tail.size(), 'a') + tail;
+  };
+  auto longHeader = [&](std::size_t size) {
+    return line + "X: " + std::string(size - line.size() - 7, 'a') + "\r\n\r\n";
   };
   const Case cases[] = {
       {"GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: h\r\n\r\n", HeadState::Complete},
-      {"GET / HTTP/1.0\r\n\r\n", HeadState::Complete},
+      {line + "\r\n", HeadState::Complete},
       {"GET / HTTP/1.0\n\n", HeadState::Complete},
       {"\r\n\r\nGET / HTTP/1.1\r\nHOST: h\r\n\r\n", HeadState::Complete},
       {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n", HeadState::Complete},
+      {line + "Content-Length: 18446744073709551615\r\n\r\n", HeadState::Complete},
+      {line + "Content-Length: 000018446744073709551615\r\n\r\n", HeadState::Complete},
+      {line + "X: a\r\n  folded\r\n\r\n", HeadState::Complete},
+      {"GET / HTTP/1.2\r\nHost: h\r\n\r\n", HeadState::Complete},
       {"", HeadState::Incomplete},
       {"\r\n\r\n", HeadState::Incomplete},
       {"GET /members/orv", HeadState::Incomplete},
       {"GET / HTTP/1.0\r\nHost: h\r\n", HeadState::Incomplete},
-      {"GET / HTTP/1.1\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", HeadState::Bad},
-      {std::string("GET /members/orvane/ZTarcade7.php") + '\0' + "x HTTP/1.0\r\n\r\n", HeadState::Bad},
-      {"GET /a\tb HTTP/1.0\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length: 1 2\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length:\r\n\r\n", HeadState::Bad},
-      {"GET / HTTP/1.0\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", HeadState::Bad},
-      // Too long to finish: the library refuses it with its own answer.
-      {"GET /" + std::string(kMaxHeadBytes, 'a'), HeadState::Complete},
+      {"GET / HTTP/1.1\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", HeadState::Refused, 400},
+      {std::string("GET /members/orvane/ZTarcade7.php") + '\0' + "x HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET /a\tb HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 1 2\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length:\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 1\r\ncontent-length: 2\r\n\r\n", HeadState::Refused, 400},
+      // Past 64 bits, which the library answers twice.
+      {line + "Content-Length: 18446744073709551616\r\n\r\n", HeadState::Refused, 400},
+      {line + "Content-Length: 99999999999999999999999\r\n\r\n", HeadState::Refused, 400},
+      // Request lines and headers the library answers in its own words, or not at all.
+      {"GARBAGE\r\n\r\n", HeadState::Refused, 400},
+      {"GET /\r\n\r\n", HeadState::Refused, 400},
+      {" GET / HTTP/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.0 x\r\n\r\n", HeadState::Refused, 400},
+      {"GET / http/1.0\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/1.10\r\n\r\n", HeadState::Refused, 400},
+      {"GET / HTTP/2.0\r\n\r\n", HeadState::Refused, 505},
+      {line + "no colon\r\n\r\n", HeadState::Refused, 400},
+      {line + " starts folded\r\n\r\n", HeadState::Refused, 400},
+      // Judged as soon as the request line is in.
+      {"GET / HTTP/3.0\r\nHost: h\r\n", HeadState::Refused, 505},
+      // Length and number of lines: up to the limits the library has them,
+      // past them the server answers.
+      {longTarget(kMaxHeadBytes), HeadState::Complete},
+      {longHeader(kMaxHeadBytes), HeadState::Complete},
+      {line + headerLines(kMaxHeaderLines) + "\r\n", HeadState::Complete},
+      {line + headerLines(kMaxHeaderLines + 1) + "\r\n", HeadState::Refused, 431},
+      {longTarget(kMaxHeadBytes + 1), HeadState::Refused, 431},  // the request line ends within it
+      {"GET /" + std::string(kMaxHeadBytes, 'a') + " HTTP/1.0\r\n\r\n", HeadState::Refused, 414},
+      {longHeader(kMaxHeadBytes + 1), HeadState::Refused, 431},
+      {std::string(kMaxHeadBytes, '\n'), HeadState::Refused, 400},
   };
-  for (const auto& c : cases) EXPECT_EQ(lookAtHead(c.bytes).state, c.want) << c.bytes.substr(0, 80);
+  for (const auto& c : cases) {
+    // What a first look sees: no more than the limit, however much was sent.
+    auto look = lookAtHead(std::string_view(c.bytes).substr(0, kMaxHeadBytes));
+    EXPECT_EQ(look.state, c.want) << c.bytes.substr(0, 80);
+    EXPECT_EQ(look.status, c.status) << c.bytes.substr(0, 80);
+  }
   auto look = lookAtHead("POST /x?y HTTP/1.0\r\n\r\n");
   EXPECT_EQ(look.method, "POST");
   EXPECT_EQ(look.target, "/x?y");
@@ -225,9 +272,19 @@ TEST(RateLimit, BurstThenRefillPerKey) {
   EXPECT_FALSE(limiter.allow("1.2.3.4", t0));
   EXPECT_TRUE(limiter.hasToken("5.6.7.8", t0));
   EXPECT_TRUE(limiter.allow("5.6.7.8", t0));
-  // Three per minute: one token back after twenty seconds.
-  EXPECT_FALSE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(19)));
-  EXPECT_TRUE(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(40)));
+  // Three per minute: one token back every twenty seconds, not sooner (twice
+  // the rate would have one at 19 s) nor later (half of it, none at 21 s).
+  struct Step {
+    int second;
+    bool allowed;
+  };
+  const Step steps[] = {{19, false}, {21, true}, {21, false}, {39, false}, {41, true}, {41, false}};
+  for (auto [second, allowed] : steps)
+    EXPECT_EQ(limiter.allow("1.2.3.4", t0 + std::chrono::seconds(second)), allowed) << second << " s";
+  // However long it waits, the burst stays three.
+  auto later = t0 + std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("1.2.3.4", later));
+  EXPECT_FALSE(limiter.allow("1.2.3.4", later));
   EXPECT_TRUE(RateLimiter(0).allow("x", t0));
 }
 
@@ -257,13 +314,14 @@ class Gate : public ::testing::Test {
 // A flood without the password, from more addresses than the gate tracks,
 // must leave a submitter with it untouched.
 TEST_F(Gate, FloodWithoutPasswordNeverLocksOutTheRightOne) {
-  SubmissionGate gate(6);
-  for (int a = 0; a < 25100; ++a)
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(send(gate, "10.0." + std::to_string(a), "name=x&score=1"), Verdict::Forbidden);
+  constexpr std::size_t kTracked = 1000;
+  SubmissionGate gate(6, kTracked);
+  auto address = [](std::size_t a) { return "10.0." + std::to_string(a / 256) + "." + std::to_string(a % 256); };
+  for (std::size_t a = 0; a < 3 * kTracked; ++a)
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(send(gate, address(a), "name=x&score=1"), Verdict::Forbidden);
   EXPECT_EQ(send(gate, "192.0.2.1", "password=s3cret&name=ok&score=1"), Verdict::Accept);
   // Nor from an address that sent a few wrong ones itself.
-  EXPECT_EQ(send(gate, "10.0.7", "password=s3cret&name=ok&score=1"), Verdict::Accept);
+  EXPECT_EQ(send(gate, address(3 * kTracked - 1), "password=s3cret&name=ok&score=1"), Verdict::Accept);
 }
 
 TEST_F(Gate, WrongPasswordsAreBrakedPerAddress) {
@@ -274,6 +332,35 @@ TEST_F(Gate, WrongPasswordsAreBrakedPerAddress) {
   EXPECT_EQ(send(gate, "a", "password=guess&name=x&score=1"), Verdict::TooMany);
   EXPECT_EQ(send(gate, "a", "password=s3cret&name=x&score=1"), Verdict::TooMany);
   EXPECT_EQ(send(gate, "b", "password=s3cret&name=x&score=1"), Verdict::Accept);
+}
+
+// One subscriber gets a whole IPv6 /64 and may send from any address of it;
+// IPv4 addresses count one by one, however they are written.
+TEST_F(Gate, AddressesOfOneSixtyFourShareTheirWindowAndBrake) {
+  struct Case {
+    const char *first, *second;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:ffff", true},
+      {"2001:db8:1:2::1", "2001:DB8:1:2:0:0:0:9", true},
+      {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+      {"2001:db8:1:2::1", "2001:db9:1:2::1", false},
+      {"192.0.2.1", "192.0.2.2", false},
+      {"::ffff:192.0.2.1", "::ffff:192.0.2.2", false},
+      {"::ffff:192.0.2.1", "192.0.2.1", true},
+  };
+  const std::string right = "password=s3cret&name=x&score=1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    SubmissionGate window(1);
+    EXPECT_EQ(send(window, c.first, right), Verdict::Accept);
+    EXPECT_EQ(send(window, c.second, right), c.shared ? Verdict::TooMany : Verdict::Accept);
+    SubmissionGate brake(6);
+    for (unsigned i = 0; i < kWrongPasswordsPerMinute; ++i)
+      EXPECT_EQ(send(brake, c.first, "password=guess&name=x&score=1"), Verdict::Forbidden);
+    EXPECT_EQ(send(brake, c.second, right), c.shared ? Verdict::TooMany : Verdict::Accept);
+  }
 }
 
 TEST_F(Gate, RightPasswordsAreCountedPerAddressAndTable) {

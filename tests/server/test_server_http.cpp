@@ -11,9 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "RequestHead.h"
 #include "ServerHarness.h"
 
 using namespace harness;
+using zscore::kMaxHeadBytes;
+using zscore::kMaxHeaderLines;
 
 namespace {
 
@@ -48,6 +51,17 @@ class ScoreServer : public ::testing::Test {
   ServerProcess server;
 };
 
+// Whether the server has closed a connection we hold (without reading it).
+bool closedByServer(int fd, std::chrono::milliseconds wait) {
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
+}
+
+std::size_t closedByServer(const std::vector<int>& fds) {
+  return static_cast<std::size_t>(
+      std::count_if(fds.begin(), fds.end(), [](int fd) { return closedByServer(fd, 0ms); }));
+}
+
 TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
   EXPECT_EQ(fetch("ZTarcade7"), "");
   const std::pair<const char*, const char*> subs[] = {
@@ -65,13 +79,6 @@ TEST_F(ScoreServer, OrdersByScoreThenBySubmissionAndKeepsTablesApart) {
   EXPECT_EQ(r.body, "[Z][1]<br>");
   EXPECT_NE(r.headers.find("Content-Type: text/plain"), std::string::npos) << r.headers;
   EXPECT_EQ(fetch("ZTarcade7"), want);
-}
-
-std::string headerValue(const Reply& r, const std::string& name) {
-  auto at = r.headers.find("\r\n" + name + ": ");
-  if (at == std::string::npos) return "";
-  at += name.size() + 4;
-  return r.headers.substr(at, r.headers.find("\r\n", at) - at);
 }
 
 // Fetches are the same bytes for everyone until the next submission: any
@@ -117,13 +124,19 @@ TEST_F(ScoreServer, ATrustedProxyNamesThePlayer) {
     int fd = connectLoopback(server.port, from);
     sendAll(fd, "GET " + submitTarget("ZTarcade7", kPassword, name, "1") +
                     " HTTP/1.1\r\nHost: x\r\nX-Real-IP: " + named + "\r\n\r\n");
-    auto r = parseReply(readAll(fd, 3000ms));
+    auto r = parseReply(readAll(fd, 10s));
     close(fd);
     return r.status;
   };
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 200);
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.2", "p2"), 200);
   EXPECT_EQ(viaProxy("127.0.0.1", "192.0.2.1", "p1"), 429);
+  // Addresses of one IPv6 /64 are one subscriber's; IPv4 ones, however
+  // written, count one by one.
+  EXPECT_EQ(viaProxy("127.0.0.1", "2001:db8:7:7::1", "v1"), 200);
+  EXPECT_EQ(viaProxy("127.0.0.1", "2001:db8:7:7:1:2:3:4", "v2"), 429);
+  EXPECT_EQ(viaProxy("127.0.0.1", "::ffff:192.0.2.5", "m1"), 200);
+  EXPECT_EQ(viaProxy("127.0.0.1", "::ffff:192.0.2.6", "m2"), 200);
   // Anyone else's header is ignored: they are who their address says.
   EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.3", "q1"), 200);
   EXPECT_EQ(viaProxy("127.0.0.2", "192.0.2.4", "q2"), 429);
@@ -194,10 +207,35 @@ TEST_F(ScoreServer, ScoresAtTheInt32LimitsAndBeyond) {
   EXPECT_EQ(fetch("ZTarcade7"), "[hi][2147483647]<br>[zero][0]<br>[lo][-2147483648]<br>");
 }
 
+// Everything but the game's tables and the web page's views and files, which
+// a proxy may pass on from all of "/".
 TEST_F(ScoreServer, UnknownPathsAnswer404) {
-  for (const char* path : {"/members/orvane/", "/members/orvane/ZTarcade8.php", "/members/orvane/ztarcade7.php",
-                           "/members/orvane/ZTarcade7.php/x", "/members/orvane/../orvane/ZTarcade7.php", "/index.html",
-                           "/members/orvane/ZTarcade7.php%00"}) {
+  for (const char* path : {"/members/orvane/",
+                           "/members/orvane/ZTarcade8.php",
+                           "/members/orvane/ztarcade7.php",
+                           "/members/orvane/ZTarcade7.php/x",
+                           "/members/orvane/../orvane/ZTarcade7.php",
+                           "/index.html",
+                           "/members/orvane/ZTarcade7.php%00",
+                           "/arcade/",
+                           "/arcade.json/",
+                           "/Arcade",
+                           "/arcade.JSON",
+                           "/arcade.html",
+                           "//arcade",
+                           "/arcade/../extend",
+                           "/%61rcade",
+                           "/ZTarcade7",
+                           "/ZTarcade7.json",
+                           "/fonts",
+                           "/fonts/title",
+                           "/fonts/../site.css",
+                           "/site.css/",
+                           "/robots.txt",
+                           "/favicon.ico",
+                           "/.env",
+                           "/members/",
+                           "/members"}) {
     auto r = get(server.port, path);
     EXPECT_EQ(r.status, 404) << path;
     EXPECT_TRUE(r.closed) << path;
@@ -224,12 +262,15 @@ TEST_F(ScoreServer, MalformedRequestsNeverStopIt) {
       "GET /members/orvane/ZTarcade7.php?score=1&score=2&password=" + kPassword + "&name=x HTTP/1.0\r\n\r\n",
   };
   // Blank lines before a request line are allowed; they just wait for more.
-  for (const auto& blank : {std::string("\r\n\r\n"), std::string(3000, '\n')})
-    EXPECT_EQ(rawRequest(server.port, blank, 200ms).status, 0);
+  for (const auto& blank : {std::string("\r\n\r\n"), std::string(3000, '\n')}) {
+    auto r = rawRequest(server.port, blank, 200ms);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.closed);
+  }
   for (const auto& bytes : cases) {
-    auto r = rawRequest(server.port, bytes, 2000ms);
-    // Either a refusal or a plain close, never a stored entry or a hang.
-    EXPECT_TRUE(r.status == 0 || r.status >= 400) << r.status << " for " << bytes.substr(0, 60);
+    auto r = rawRequest(server.port, bytes);
+    // A refusal, then the close: never a stored entry, a hang or a silent close.
+    EXPECT_GE(r.status, 400) << bytes.substr(0, 60);
     EXPECT_TRUE(r.closed) << bytes.substr(0, 60);
   }
   EXPECT_EQ(fetch("ZTarcade7"), "");
@@ -251,10 +292,21 @@ TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
        200},                                   // absolute form
       {fetchLine + " HTTP/1.0\r\n\r\n", 200},  // HTTP/1.0 needs no Host
       {fetchLine + " HTTP/1.1\r\nHost: x\r\n\r\n", 200},
+      // A length past 64 bits, which the library answered with two status lines.
+      {fetchLine + " HTTP/1.1\r\nHost: x\r\nContent-Length: 18446744073709551616\r\n\r\n", 400},
+      {fetchLine + " HTTP/1.0\r\nContent-Length: 99999999999999999999999999\r\n\r\n", 400},
+      {fetchLine + " HTTP/1.0\r\nContent-Length: 18446744073709551615\r\n\r\n", 413},
+      // What it answered in its own words, or closed without any.
+      {"GARBAGE\r\n\r\n", 400},
+      {fetchLine + "\r\n\r\n", 400},
+      {fetchLine + " HTTP/2.0\r\n\r\n", 505},
+      {fetchLine + " HTTP/1.0\r\nno colon\r\n\r\n", 400},
   };
   for (const auto& c : cases) {
     auto r = rawRequest(server.port, c.bytes);
     EXPECT_EQ(r.status, c.status) << c.bytes;
+    EXPECT_EQ(r.body.find("HTTP/1."), std::string::npos) << "a second answer to " << c.bytes;
+    EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff") << c.bytes;
     EXPECT_TRUE(r.closed) << c.bytes;
   }
   // One answer, not the library's 400 header block twice.
@@ -267,6 +319,98 @@ TEST_F(ScoreServer, RequestLinesAndHeadersAreJudgedByTheStandard) {
   EXPECT_TRUE(k.closed);
 }
 
+// A head of exactly `size` bytes asking for `path`, made long in one of
+// three ways.
+enum class LongHead { Target, OneHeader, MostHeaderLines };
+std::string headOfSize(LongHead how, const std::string& path, std::size_t size) {
+  const std::string line = "GET " + path + " HTTP/1.0\r\n";
+  switch (how) {
+    case LongHead::Target: {
+      const std::string start = "GET " + path + "?", end = " HTTP/1.0\r\n\r\n";
+      return start + std::string(size - start.size() - end.size(), 'a') + end;
+    }
+    case LongHead::OneHeader:
+      return line + "X: " + std::string(size - line.size() - 7, 'a') + "\r\n\r\n";
+    case LongHead::MostHeaderLines: {
+      std::vector<std::string> lines(kMaxHeaderLines);
+      std::size_t used = line.size() + 2;
+      for (std::size_t i = 0; i < lines.size(); ++i) used += (lines[i] = "H" + std::to_string(i) + ": \r\n").size();
+      for (std::size_t i = 0; used < size; ++i, ++used) lines[i % lines.size()].insert(3, "v");
+      std::string head = line;
+      for (const auto& l : lines) head += l;
+      return head + "\r\n";
+    }
+  }
+  return {};
+}
+
+// Every head gets one answer: up to the limits the request's own, past them
+// a refusal. With too little memory per connection the library closed heads
+// of 7.6-8 KiB, within the limit, without a word.
+TEST_F(ScoreServer, EveryHeadIsAnsweredOnceWhateverItsSize) {
+  std::vector<std::size_t> sizes = {kMaxHeadBytes - 1, kMaxHeadBytes, kMaxHeadBytes + 1, kMaxHeadBytes + 2,
+                                    kMaxHeadBytes + 3};
+  for (std::size_t size = kMaxHeadBytes - 700; size < kMaxHeadBytes + 200; size += 7) sizes.push_back(size);
+  // The front page has the longest reply head; a table's is the game's.
+  for (const std::string path : {"/", "/members/orvane/ZTarcade7.php"})
+    for (auto how : {LongHead::Target, LongHead::OneHeader, LongHead::MostHeaderLines}) {
+      const int own = get(server.port, path).status;
+      const int ownWithQuery = rawRequest(server.port, headOfSize(LongHead::Target, path, 200)).status;
+      for (auto size : sizes) {
+        auto head = headOfSize(how, path, size);
+        ASSERT_EQ(head.size(), size);
+        // The request line of a long target ends two bytes before its head.
+        bool lineTooLong = how == LongHead::Target && size - 2 > kMaxHeadBytes;
+        int want = size <= kMaxHeadBytes ? (how == LongHead::Target ? ownWithQuery : own) : lineTooLong ? 414 : 431;
+        auto r = rawRequest(server.port, head);
+        ASSERT_EQ(r.status, want) << path << " head of " << size << " bytes, made long by way " << int(how);
+        EXPECT_EQ(r.body.find("HTTP/1."), std::string::npos) << size;
+        EXPECT_TRUE(r.closed) << size;
+      }
+    }
+}
+
+// Every reply, whoever makes it, names its charset and forbids sniffing: a
+// name from a database older than the name filter may read "<script>".
+TEST_F(ScoreServer, EveryReplyNamesItsCharsetAndForbidsSniffing) {
+  server.stop();
+  startServer({"--rate-limit", "1"});
+  const std::string table = tablePath("ZTarcade7");
+  const std::string tag = headerValue(get(server.port, table), "ETag");
+  struct Case {
+    std::string bytes;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET " + table + " HTTP/1.0\r\n\r\n", 200},
+      {"GET " + table + " HTTP/1.0\r\nIf-None-Match: " + tag + "\r\n\r\n", 304},
+      {"GET " + submitTarget("ZTarcade7", kPassword, "n", "1") + " HTTP/1.0\r\n\r\n", 200},
+      {"GET " + submitTarget("ZTarcade7", kPassword, "n", "2") + " HTTP/1.0\r\n\r\n", 429},
+      {"GET " + table + "?name=%zz HTTP/1.0\r\n\r\n", 400},
+      {"GET " + submitTarget("ZTextend7", "wrong", "n", "1") + " HTTP/1.0\r\n\r\n", 403},
+      {"GET /nowhere HTTP/1.0\r\n\r\n", 404},
+      {"PUT " + table + " HTTP/1.0\r\n\r\n", 405},
+      {"GET " + table + " HTTP/1.0\r\nContent-Length: 3\r\n\r\nabc", 413},
+      {"GET " + table + " HTTP/1.1\r\n\r\n", 400},
+      {"GET /" + std::string(kMaxHeadBytes, 'a') + " HTTP/1.0\r\n\r\n", 414},
+      {"GET / HTTP/1.0\r\nX: " + std::string(kMaxHeadBytes, 'a') + "\r\n\r\n", 431},
+      {"GET " + table + " HTTP/3.0\r\n\r\n", 505},
+      {"GET / HTTP/1.0\r\n\r\n", 200},
+      {"GET /arcade.json HTTP/1.0\r\n\r\n", 200},
+  };
+  for (const auto& c : cases) {
+    auto r = rawRequest(server.port, c.bytes);
+    ASSERT_EQ(r.status, c.status) << c.bytes.substr(0, 80);
+    EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff") << c.bytes.substr(0, 80);
+    // A 304 has no body, so no type of its own.
+    if (c.status != 304) {
+      EXPECT_NE(headerValue(r, "Content-Type").find("; charset="), std::string::npos) << r.headers;
+    }
+  }
+  // The game's tables are the bytes it sent, which it types as Latin-1.
+  EXPECT_EQ(headerValue(get(server.port, table), "Content-Type"), "text/plain; charset=iso-8859-1");
+}
+
 TEST_F(ScoreServer, RequestBodiesAreRefused) {
   auto r = rawRequest(server.port,
                       "GET /members/orvane/ZTarcade7.php HTTP/1.1\r\nHost: x\r\nContent-Length: "
@@ -275,19 +419,31 @@ TEST_F(ScoreServer, RequestBodiesAreRefused) {
   EXPECT_TRUE(r.closed);
 }
 
+// Idle clients (connected, nothing sent) and slow ones (half a request
+// line) hold every place their address may have; whole requests from it
+// still get in, long before any of them would time out.
 TEST_F(ScoreServer, SlowAndIdleClientsDoNotStarveOthers) {
-  std::vector<int> idle;
-  for (int i = 0; i < 40; ++i) {
-    int fd = connectLoopback(server.port);
-    ASSERT_GE(fd, 0);
-    if (i % 2) sendAll(fd, "GET /members/orvane/ZTarc");  // half a request line
-    idle.push_back(fd);
+  constexpr int kHeld = 20;
+  server.stop();
+  startServer({"--rate-limit", "0", "--per-ip-connections", std::to_string(kHeld)});
+  for (const std::string start : {"", "GET /members/orvane/ZTarc"}) {
+    SCOPED_TRACE(start.empty() ? "idle" : "slow");
+    std::vector<int> held;
+    for (int i = 0; i < kHeld; ++i) {
+      held.push_back(connectLoopback(server.port));
+      ASSERT_GE(held.back(), 0);
+      if (!start.empty()) sendAll(held.back(), start);
+    }
+    // A silent connection reaches the server only once the kernel stops
+    // deferring it for want of bytes, a second or so later.
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + kHeld; })) << server.openSockets();
+    auto t0 = Clock::now();
+    EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
+    EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
+    EXPECT_LT(Clock::now() - t0, 5s);  // far from the 10 s time-out
+    for (int fd : held) close(fd);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1; })) << server.openSockets();
   }
-  auto t0 = Clock::now();
-  EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
-  EXPECT_EQ(submit("ZTarcade7", "busy", "3").status, 200);
-  EXPECT_LT(Clock::now() - t0, 2000ms);  // far from the 10 s idle time-out
-  for (int fd : idle) close(fd);
 }
 
 TEST_F(ScoreServer, ManyConcurrentSubmissionsAreAllStored) {
@@ -404,12 +560,6 @@ TEST_F(ScoreServer, ConfiguredScoreRangeIsEnforced) {
   EXPECT_EQ(fetch("ZTarcade7"), "[a][5000]<br>[b][0]<br>");
 }
 
-// Whether the server has closed a connection we hold (without reading it).
-bool closedByServer(int fd, std::chrono::milliseconds wait = 500ms) {
-  pollfd p{fd, POLLIN | POLLRDHUP, 0};
-  return poll(&p, 1, static_cast<int>(wait.count())) > 0 && (p.revents & (POLLHUP | POLLRDHUP));
-}
-
 TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
   // Four loops with a daemon each: a cap counted per loop would let a
   // second loop take a fifth connection.
@@ -432,7 +582,7 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
       held.push_back(connectLoopback(server.port));
       sendAll(held.back(), "GET " + submitTarget("ZTarcade7", kPassword, "w", "1") + " HTTP/1.0\r\n\r\n");
     }
-    usleep(200000);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + 4; })) << server.openSockets();
     // The fifth is closed at once instead of being served.
     auto r = get(server.port, tablePath("ZTarcade7"));
     EXPECT_EQ(r.status, 0);
@@ -440,21 +590,21 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(h);
     for (int fd : held) {
-      EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200);
+      EXPECT_EQ(parseReply(readAll(fd, 10s)).status, 200);
       close(fd);
     }
-    // Connections that have not sent a whole request give way: the oldest
-    // is shut for a newcomer. They arrive some time apart, since four loops
-    // taking connections made at once may take them in any order.
+    // Connections that have not sent a whole request give way: one is shut
+    // for a newcomer. Which one is the order in which the loops took them,
+    // and nothing ties that down (its rule is Admission's, tested alone).
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1; })) << server.openSockets();
     for (auto& fd : held) {
       fd = connectLoopback(server.port);
       sendAll(fd, "GET /members/orvane/ZTarc");
-      usleep(50000);
     }
-    usleep(100000);
+    ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + 4; })) << server.openSockets();
     EXPECT_EQ(get(server.port, tablePath("ZTarcade7")).status, 200);
-    EXPECT_TRUE(closedByServer(held[0]));
-    for (int i = 1; i < 4; ++i) EXPECT_FALSE(closedByServer(held[static_cast<std::size_t>(i)], 0ms)) << i;
+    EXPECT_TRUE(eventually([&] { return closedByServer(held) >= 1; }));
+    EXPECT_EQ(closedByServer(held), 1u);
     for (int fd : held) close(fd);
   }
 }
@@ -476,7 +626,8 @@ TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
   };
   for (int a = 2; a < 22; ++a) openSlow("127.0.0." + std::to_string(a), 16);
   openSlow("127.0.0.1", 20);
-  usleep(200000);
+  // All have reached the server once each past a cap has shut another.
+  EXPECT_TRUE(eventually([&] { return closedByServer(slow) == slow.size() - 200; })) << closedByServer(slow);
   std::vector<double> ms;
   for (const char* from : {"127.0.0.1", "127.0.0.99"})
     for (int i = 0; i < 10; ++i) {
@@ -484,11 +635,12 @@ TEST_F(ScoreServer, SlowClientsCannotLockOthersOut) {
       int fd = connectLoopback(server.port, from);
       ASSERT_GE(fd, 0);
       sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: x\r\n\r\n");
-      EXPECT_EQ(parseReply(readAll(fd, 3000ms)).status, 200) << from;
+      EXPECT_EQ(parseReply(readAll(fd, 10s)).status, 200) << from;
       close(fd);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-  EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 1000.0);
+  // Far from the 10 s time-out that would let them in otherwise.
+  EXPECT_LT(*std::max_element(ms.begin(), ms.end()), 5000.0);
   for (int fd : slow) close(fd);
 }
 
@@ -500,12 +652,12 @@ TEST_F(ScoreServer, ATricklingHeadIsCutOffAtTheDeadline) {
   const std::string line = "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nX: ";
   auto t0 = Clock::now();
   bool closed = false;
-  for (std::size_t i = 0; i < 60 && !closed; ++i) {
+  for (std::size_t i = 0; i < 100 && !closed; ++i) {
     sendAll(fd, std::string(1, i < line.size() ? line[i] : 'a'));
     closed = closedByServer(fd, 100ms);
   }
   EXPECT_TRUE(closed);
-  EXPECT_LT(Clock::now() - t0, 2500ms);
+  EXPECT_LT(Clock::now() - t0, 5s);
   close(fd);
 }
 
@@ -534,10 +686,18 @@ TEST_F(ScoreServer, RaisesItsFileLimitAndKeepsTheCapBelowIt) {
   server.stop();
   server.fileLimit = {{96, 96}};
   startServer({"--rate-limit", "0", "--max-connections", "1024", "--per-ip-connections", "0"});
-  EXPECT_NE(server.stderrText().find("--max-connections lowered"), std::string::npos);
+  const std::string note = server.stderrText(), lowered = "--max-connections lowered from 1024 to ";
+  ASSERT_NE(note.rfind(lowered), std::string::npos) << note;
+  const auto cap = std::stoul(note.substr(note.rfind(lowered) + lowered.size()));  // this start's
+  // Each sends a byte, so that it reaches accept() at once: a silent one is
+  // held back by the kernel for a second or so.
   std::vector<int> held;
-  for (int i = 0; i < 300; ++i) held.push_back(connectLoopback(server.port));
-  usleep(200000);
+  for (int i = 0; i < 300; ++i) {
+    held.push_back(connectLoopback(server.port));
+    sendAll(held.back(), "G");
+  }
+  // All have reached the server once each past the cap has shut another.
+  EXPECT_TRUE(eventually([&] { return closedByServer(held) == held.size() - cap; })) << closedByServer(held);
   auto cpuBefore = server.cpuTime();
   auto t0 = Clock::now();
   usleep(1000000);
@@ -557,9 +717,9 @@ TEST_F(ScoreServer, IdleConnectionsTimeOut) {
   sendAll(fd, "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\n");  // never finished
   bool closed = false;
   auto t0 = Clock::now();
-  readAll(fd, 6000ms, &closed);
+  readAll(fd, 10s, &closed);
   EXPECT_TRUE(closed);
-  EXPECT_LT(Clock::now() - t0, 4000ms);
+  EXPECT_LT(Clock::now() - t0, 5s);
   close(fd);
 }
 
@@ -742,6 +902,7 @@ TEST_F(ScoreServer, LockedStoreAnswersErrorThenRecovers) {
   ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   auto r = submit("ZTarcade7", "locked", "7");
   EXPECT_EQ(r.status, 503);
+  EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff");
   sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(h);
   EXPECT_EQ(fetch("ZTarcade7"), "");

@@ -10,20 +10,6 @@ namespace {
 
 const std::string kPassword = "pw-web_test";
 
-std::string header(const Reply& r, const std::string& name) {
-  auto lower = [](std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::string headers = lower(r.headers);
-  auto pos = headers.find("\r\n" + lower(name) + ":");
-  if (pos == std::string::npos) return {};
-  pos += name.size() + 3;
-  auto end = r.headers.find("\r\n", pos);
-  std::string value = r.headers.substr(pos, end - pos);
-  return value.substr(value.find_first_not_of(' '));
-}
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -79,25 +65,25 @@ TEST_F(WebServing, EveryPageAndFileCarriesTheSecurityHeaders) {
       {"/", "text/html; charset=utf-8"},
       {"/arcade", "text/html; charset=utf-8"},
       {"/asteroids?ref=x", "text/html; charset=utf-8"},
-      {"/extend.json", "application/json"},
+      {"/extend.json", "application/json; charset=utf-8"},
       {"/site.css", "text/css; charset=utf-8"},
-      {"/favicon.svg", "image/svg+xml"},
+      {"/favicon.svg", "image/svg+xml; charset=utf-8"},
       {"/fonts/title.otf", "font/otf"},
       {"/fonts/text.otf", "font/otf"},
       {"/fonts/OFL.txt", "text/plain; charset=utf-8"},
   };
   for (auto [path, type] : paths) {
     auto r = page(path);
-    EXPECT_EQ(header(r, "Content-Type"), type) << path;
-    auto csp = header(r, "Content-Security-Policy");
+    EXPECT_EQ(headerValue(r, "Content-Type"), type) << path;
+    auto csp = headerValue(r, "Content-Security-Policy");
     EXPECT_NE(csp.find("default-src 'none'"), std::string::npos) << path;
     EXPECT_NE(csp.find("frame-ancestors 'none'"), std::string::npos) << path;
     EXPECT_EQ(csp.find("script-src"), std::string::npos) << path;
-    EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff") << path;
-    EXPECT_EQ(header(r, "Referrer-Policy"), "no-referrer") << path;
-    EXPECT_NE(header(r, "Cache-Control").find("max-age="), std::string::npos) << path;
+    EXPECT_EQ(headerValue(r, "X-Content-Type-Options"), "nosniff") << path;
+    EXPECT_EQ(headerValue(r, "Referrer-Policy"), "no-referrer") << path;
+    EXPECT_NE(headerValue(r, "Cache-Control").find("max-age="), std::string::npos) << path;
   }
-  EXPECT_EQ(header(page("/"), "Cache-Control"), "public, max-age=5");
+  EXPECT_EQ(headerValue(page("/"), "Cache-Control"), "public, max-age=5");
   EXPECT_EQ(get(server.port, "/arcade.xml").status, 404);
   EXPECT_EQ(get(server.port, "/fonts/").status, 404);
 }
@@ -121,8 +107,8 @@ TEST_F(WebServing, PagesFollowEachSubmissionAndTheGamesRepliesStayAsTheyWere) {
   // The game's fetch: the stored bytes, as plain text, without the pages' headers.
   auto game = get(server.port, tablePath("ZTarcade7"));
   EXPECT_EQ(game.body, "[Q&A \xE9][4200]<br>");
-  EXPECT_EQ(header(game, "Content-Type"), "text/plain");
-  EXPECT_EQ(header(game, "Content-Security-Policy"), "");
+  EXPECT_EQ(headerValue(game, "Content-Type"), "text/plain; charset=iso-8859-1");
+  EXPECT_EQ(headerValue(game, "Content-Security-Policy"), "");
 }
 
 TEST_F(WebServing, MarkupInAnOlderDatabaseShowsAsText) {

@@ -10,7 +10,9 @@ game's fonts loaded, no sideways scrolling on a phone. Saves screenshots and
 the rendered DOM in the output folder, with the server's and Chromium's logs.
 
     web_page_browser.py --server build/zentara-scored --out build/web-page-browser
-Exits 77 (skipped) when there is no Chromium.
+Exits 77 (skipped) when there is no Chromium, unless the environment variable
+CI is set (and not empty): on CI every tool is installed, so a missing one
+fails the test.
 """
 import argparse
 import base64
@@ -70,6 +72,30 @@ def fail(message):
     sys.exit(1)
 
 
+def missing_tool(message):
+    """Skips the test for want of a tool, or fails it on CI, where every tool is installed."""
+    if os.environ.get("CI"):
+        print(f"FAIL: {message}; CI is set, where every tool must be installed", file=sys.stderr)
+        return 1
+    print(message + ": skipped")
+    return 77
+
+
+def read_line(stream, timeout):
+    """The first line a process writes, or what it wrote by the time-out or its exit."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            break
+        chunk = os.read(stream.fileno(), 256)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode(errors="replace")
+
+
 def shown(stored):
     """What the page must show for a stored name: Latin-1 text, control characters as U+FFFD."""
     return "".join("\ufffd" if ord(c) < 0x20 or 0x7f <= ord(c) < 0xa0 else c for c in stored)
@@ -90,14 +116,19 @@ class Server:
         db = os.path.join(folder, "scores.db")
         seed(db)
         env = dict(os.environ, ZENTARA_SCORE_PASSWORD=PASSWORD)
-        self.proc = subprocess.Popen(
-            [binary, "--listen", "127.0.0.1:0", "--db", db, "--rate-limit", "0",
-             "--access-log", os.path.join(log_folder, "access.log")],
-            stdout=subprocess.PIPE, stderr=open(os.path.join(log_folder, "server.err"), "w"), env=env)
-        line = self.proc.stdout.readline().decode()
-        if not line.startswith("listening "):
-            fail("the server did not start: " + line)
-        self.origin = "http://127.0.0.1:" + line.rsplit(":", 1)[1].strip()
+        with open(os.path.join(log_folder, "server.err"), "w") as errors:
+            self.proc = subprocess.Popen(
+                [binary, "--listen", "127.0.0.1:0", "--db", db, "--rate-limit", "0",
+                 "--access-log", os.path.join(log_folder, "access.log")],
+                stdout=subprocess.PIPE, stderr=errors, env=env)
+        try:
+            line = read_line(self.proc.stdout, 30)
+            if not line.startswith("listening "):
+                fail("the server did not start: " + repr(line))
+        except BaseException:
+            self.stop()
+            raise
+        self.origin = "http://127.0.0.1:" + line.split("\n")[0].rsplit(":", 1)[1].strip()
 
     def get(self, path):
         with urllib.request.urlopen(self.origin + path, timeout=10) as r:
@@ -303,15 +334,14 @@ def main():
     args = parser.parse_args()
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if not chromium:
-        print("chromium not installed (scripts/install-deps.sh installs it): skipped")
-        return 77
+        return missing_tool("chromium not installed (scripts/install-deps.sh installs it)")
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="zentara-web-")
     profile = os.path.join(work, "profile")
     os.makedirs(profile)
-    server = Server(args.server, work, args.out)
-    browser = None
+    server = browser = None
     try:
+        server = Server(args.server, work, args.out)
         for table, name, score in SUBMITTED + LONG:
             server.submit(table, name, score)
         check_json(server)
@@ -332,7 +362,8 @@ def main():
     finally:
         if browser:
             browser.close()
-        server.stop()
+        if server:
+            server.stop()
         shutil.rmtree(work, ignore_errors=True)
     print("web pages checked in Chromium; screenshots and DOM in", args.out)
     return 0
