@@ -121,6 +121,20 @@ TEST_F(ScoreQueueFile, OnlyWhatTheFileNoLongerListsIsHandedOut) {
   EXPECT_NE(said.find("cannot write " + path), std::string::npos) << said;
 }
 
+// Whether the file is up to date afterwards: what the queue goes by before handing anything out.
+TEST_F(ScoreQueueFile, SavingSaysWhetherTheFileIsUpToDate) {
+  const std::deque<Submission> one{{"ZTarcade7", "x", 1}};
+  fs::create_directories(dir / "Data");
+  EXPECT_TRUE(saveScoreQueueFile(path, {}));  // nothing waiting, no file: up to date
+  EXPECT_TRUE(saveScoreQueueFile(path, one));
+  EXPECT_TRUE(saveScoreQueueFile(path, {}));
+  EXPECT_FALSE(fs::exists(path));
+  // A folder with something in it where the file goes can be neither removed nor replaced.
+  fs::create_directories(path + "/inside");
+  EXPECT_FALSE(saveScoreQueueFile(path, {}));
+  EXPECT_FALSE(saveScoreQueueFile(path, one));
+}
+
 // Planted where a save once put its temporary file: a link to another file, or another file's
 // hard link (a regular file). Writing through either would change that other file.
 TEST_F(ScoreQueueFile, WhatStandsAtTheOldTemporaryNameIsNeitherFollowedNorReused) {

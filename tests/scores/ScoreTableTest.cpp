@@ -271,7 +271,9 @@ TEST_F(ScoreDrawing, AHostileTableCostsAFrameNoMoreThanARealOne) {
   ASSERT_TRUE(ctx.trace().open("/dev/null"));
   auto drawn = draw();
   ASSERT_EQ(drawn.size(), 3u * kScoreRows);
-  for (const auto& d : drawn) EXPECT_LE(d.text.size(), 20u);
+  std::size_t widest = 0;
+  for (const auto& d : drawn) widest = std::max(widest, d.text.size());
+  EXPECT_LE(widest, 20u);  // "Worlds Best Blasters", nine spaces and a 32-bit score
   // The frame's trace line holds the rows as shown: a few kilobytes at most, not a megabyte.
   EXPECT_LT(ctx.trace().frame().str().size(), 4096u);
 }
