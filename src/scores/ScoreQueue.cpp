@@ -161,8 +161,7 @@ std::vector<Submission> ScoreQueue::takeOldest(std::size_t count) {
   const bool listed = std::any_of(taken.begin(), taken.end(), [](const Waiting& w) { return w.listed; });
   if (listed && !save()) {
     // Sent now, they would go again at the next start, from the file that still lists them.
-    std::fprintf(stderr, "zentara: cannot rewrite %s; the scores it lists wait there until it can be\n",
-                 path_.c_str());
+    std::fprintf(stderr, "zentara: cannot rewrite %s; the scores it lists wait there until it can be\n", path_.c_str());
     waiting_.insert(waiting_.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     taken.clear();
     for (auto it = waiting_.begin(); it != waiting_.end() && taken.size() < count;) {

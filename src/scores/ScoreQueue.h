@@ -1,6 +1,6 @@
 #pragma once
-// Submissions that certainly did not reach the score server, kept in a small file beside the
-// settings file until they can be sent again. Oldest first; bounded, the oldest dropped first.
+// Submissions that certainly were not stored by the score server, kept in a small file beside
+// the settings file until they can be sent again. Oldest first; bounded, the oldest dropped first.
 #include <cstddef>
 #include <deque>
 #include <functional>

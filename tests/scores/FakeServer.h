@@ -99,8 +99,9 @@ inline std::string proxyErrorPage(int status, const std::string& reason) {
   const std::string title = std::to_string(status) + " " + reason;
   const std::string body = "<html>\r\n<head><title>" + title + "</title></head>\r\n<body>\r\n<center><h1>" + title +
                            "</h1></center>\r\n<hr><center>nginx/1.22.1</center>\r\n</body>\r\n</html>\r\n";
-  return "HTTP/1.1 " + title + "\r\nServer: nginx/1.22.1\r\nContent-Type: text/html\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + title +
+         "\r\nServer: nginx/1.22.1\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 
 // A loopback port that refuses connections for as long as this lives: bound, never listening,

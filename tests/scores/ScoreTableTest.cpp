@@ -29,9 +29,9 @@ TEST(ScoreEntryCutting, ColumnsAsDrawn) {
       {"", "", ""},
       {"[A[B]C][5]", "ABC   ", std::string(7, ' ') + "5"},  // brackets in the name dropped
       {"[9][9]", "9 ", nine + "9"},
-      {"[X][1][2]", "X ", nine + "1" + std::string(10, ' ')},  // no wider than a real score column
+      {"[X][1][2]", "X ", nine + "1" + std::string(10, ' ')},              // no wider than a real score column
       {"[ABCDEFGHIJ][-2147483648]", "ABCDEFGHIJ ", nine + "-2147483648"},  // the widest real entry, whole
-      {"[ABCDEFGHIJKLMN][1]", "ABCDEFGHIJK", nine + "1"},                    // names of ten and a space
+      {"[ABCDEFGHIJKLMN][1]", "ABCDEFGHIJK", nine + "1"},                  // names of ten and a space
       {"[A][123456789012345678901234567890]", "A ", nine + "12345678901"},
       {"[" + std::string(5000, 'W') + "][1]", "", std::string(20, 'W')},  // only its start is looked at
   };
@@ -266,7 +266,8 @@ TEST_F(ScoreDrawing, AtMostThirtyRowsAndScaledSpacing) {
 
 TEST_F(ScoreDrawing, AHostileTableCostsAFrameNoMoreThanARealOne) {
   std::string line;
-  for (int i = 0; i < kScoreRows; ++i) line += "[" + std::string(34 * 1024, 'W') + "][" + std::string(300, '9') + "]<br>";
+  for (int i = 0; i < kScoreRows; ++i)
+    line += "[" + std::string(34 * 1024, 'W') + "][" + std::string(300, '9') + "]<br>";
   hold(line);
   ASSERT_TRUE(ctx.trace().open("/dev/null"));
   auto drawn = draw();
