@@ -48,17 +48,22 @@ std::string submissionRequest(std::string_view host, std::string_view password, 
   return httpGetRequest(host, path);
 }
 
-int replyStatus(std::string_view reply) {
-  // "HTTP/1.x NNN ..."
-  if (reply.substr(0, 5) != "HTTP/") return 0;
-  auto space = reply.find(' ');
-  if (space == std::string_view::npos || space + 4 > reply.size()) return 0;
-  int status = 0;
-  for (std::size_t i = space + 1; i < space + 4; ++i) {
-    if (reply[i] < '0' || reply[i] > '9') return 0;
-    status = status * 10 + (reply[i] - '0');
+Delivery deliveryOfAnswer(int status) {
+  switch (status) {
+    case 408:  // the request did not arrive whole
+    case 429:  // over the rate
+    case 503:  // busy, or its storage is down
+    // A proxy that could not get through. In principle also a server that died between storing
+    // and answering; in practice a restart, which would otherwise lose every score sent meanwhile.
+    case 502:
+      return Delivery::NotStored;
   }
-  return status;
+  if (status >= 200 && status < 300) return Delivery::Answered;
+  // Redirected or refused as it stands: sent again, it would be again.
+  if (status >= 300 && status < 500) return Delivery::Answered;
+  // No answer, or one that cannot say: a proxy's time-out (504) may come after the server stored
+  // it, and any other server error may come from past the store.
+  return Delivery::NoAnswer;
 }
 
 Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLimits, const Submission& s) {
@@ -77,16 +82,13 @@ Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLi
   net::Limits limits = givenLimits;
   limits.totalTimeout = left;
   limits.connectTimeout = std::min(limits.connectTimeout, left);
+  limits.maxReplyBytes = std::min(limits.maxReplyBytes, kMaxScoreReplyBytes);  // only its status is read
   net::TcpStream submit;
   if (!submit.open(cfg.endpoint, limits) ||
       !submit.writeAll(submissionRequest(cfg.scoreServerHost, cfg.scoreServerPassword, s.table, s.name, s.score)))
     return Delivery::NotSent;
   // Waiting for the answer tells whether the server dealt with the request.
-  const std::string reply = submit.readRest();
-  const int status = replyStatus(reply);
-  if (status == 429 || status == 503) return Delivery::ServerBusy;
-  if (status == 0) return Delivery::NoAnswer;  // nothing that reads as an answer came back
-  return Delivery::Answered;
+  return deliveryOfAnswer(replyStatus(submit.readRest()));
 }
 
 Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {

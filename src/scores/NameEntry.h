@@ -27,8 +27,8 @@ inline bool isNameCharacter(int code) { return (code >= 32 && code < 127) || (co
 // What the name-entry screen does with one character code: one byte, its code modulo 256.
 inline char nameByte(int code) { return static_cast<char>(static_cast<unsigned>(code) & 0xFFu); }
 
-// The status code of an HTTP reply's first line; 0 when there is none.
-int replyStatus(std::string_view reply);
+// What an answer with this status (0: none that reads as HTTP) proves about a submission.
+Delivery deliveryOfAnswer(int status);
 
 // Sends the score: first a fetch request for the Arcade table is opened (its reply is never read),
 // then the submission is sent and its answer awaited; both within the request limits. Nothing is

@@ -1,5 +1,6 @@
 #include "scores/ScoreQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -63,8 +64,8 @@ const char* deliveryName(Delivery d) {
   switch (d) {
     case Delivery::NotSent:
       return "notSent";
-    case Delivery::ServerBusy:
-      return "serverBusy";
+    case Delivery::NotStored:
+      return "notStored";
     case Delivery::NoAnswer:
       return "noAnswer";
     case Delivery::Answered:
@@ -94,7 +95,18 @@ std::optional<std::deque<Submission>> parseScoreQueue(std::string_view text) {
   return waiting;
 }
 
-ScoreQueue::ScoreQueue(std::string path) : path_(std::move(path)) {
+bool saveScoreQueueFile(const std::string& path, const std::deque<Submission>& waiting) {
+  std::error_code ec;
+  if (waiting.empty()) {
+    std::filesystem::remove(path, ec);  // no error when there was no file
+    return !ec;
+  }
+  auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) ensureDir(folder.string());
+  return writeFileAtomic(path, scoreQueueText(waiting));
+}
+
+ScoreQueue::ScoreQueue(std::string path, SaveScoreQueue saver) : path_(std::move(path)), save_(std::move(saver)) {
   if (!fileExists(path_)) return;
   std::error_code ec;
   auto size = std::filesystem::file_size(path_, ec);
@@ -102,8 +114,11 @@ ScoreQueue::ScoreQueue(std::string path) : path_(std::move(path)) {
   if (!ec && size <= kMaxQueueFileBytes)
     if (auto text = readWholeFile(path_)) parsed = parseScoreQueue(*text);
   if (parsed) {
-    waiting_ = std::move(*parsed);
-    if (waiting_.size() > kMaxWaitingScores) trimAndSave();
+    for (auto& s : *parsed) waiting_.push_back({std::move(s), true});
+    if (waiting_.size() > kMaxWaitingScores) {
+      dropBeyondBound();
+      save();  // else the file keeps the dropped ones until the next change is written
+    }
     return;
   }
   std::string aside = path_ + ".corrupt";
@@ -112,46 +127,70 @@ ScoreQueue::ScoreQueue(std::string path) : path_(std::move(path)) {
                ec ? "it is ignored" : ("set aside as " + aside).c_str());
 }
 
+std::deque<Submission> ScoreQueue::waiting() const {
+  std::deque<Submission> list;
+  for (const auto& w : waiting_) list.push_back(w.submission);
+  return list;
+}
+
 void ScoreQueue::addNewest(Submission submission) {
-  waiting_.push_back(std::move(submission));
-  trimAndSave();
+  waiting_.push_back({std::move(submission), false});
+  dropBeyondBound();
+  if (!save())
+    std::fprintf(stderr, "zentara: cannot write %s; the score of %d on %s waits to be sent until the program ends\n",
+                 path_.c_str(), waiting_.back().submission.score, waiting_.back().submission.table.c_str());
 }
 
 void ScoreQueue::returnOldest(std::vector<Submission> submissions) {
   if (submissions.empty()) return;
-  waiting_.insert(waiting_.begin(), std::make_move_iterator(submissions.begin()),
-                  std::make_move_iterator(submissions.end()));
-  trimAndSave();
+  std::deque<Waiting> back;
+  for (auto& s : submissions) back.push_back({std::move(s), false});  // taken out, so no longer in the file
+  waiting_.insert(waiting_.begin(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
+  dropBeyondBound();
+  if (!save())
+    std::fprintf(stderr, "zentara: cannot write %s; %zu scores not yet sent wait until the program ends\n",
+                 path_.c_str(), submissions.size());
 }
 
 std::vector<Submission> ScoreQueue::takeOldest(std::size_t count) {
-  std::vector<Submission> taken;
+  std::deque<Waiting> taken;
   while (taken.size() < count && !waiting_.empty()) {
     taken.push_back(std::move(waiting_.front()));
     waiting_.pop_front();
   }
-  if (!taken.empty()) trimAndSave();
-  return taken;
+  const bool listed = std::any_of(taken.begin(), taken.end(), [](const Waiting& w) { return w.listed; });
+  if (listed && !save()) {
+    // Sent now, they would go again at the next start, from the file that still lists them.
+    std::fprintf(stderr, "zentara: cannot rewrite %s; the scores it lists wait there until it can be\n", path_.c_str());
+    waiting_.insert(waiting_.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+    taken.clear();
+    for (auto it = waiting_.begin(); it != waiting_.end() && taken.size() < count;) {
+      if (it->listed) {
+        ++it;
+      } else {
+        taken.push_back(std::move(*it));
+        it = waiting_.erase(it);
+      }
+    }
+  }
+  std::vector<Submission> out;
+  for (auto& w : taken) out.push_back(std::move(w.submission));
+  return out;
 }
 
-void ScoreQueue::trimAndSave() {
+void ScoreQueue::dropBeyondBound() {
   while (waiting_.size() > kMaxWaitingScores) {
-    const auto& dropped = waiting_.front();
+    const auto& dropped = waiting_.front().submission;
     std::fprintf(stderr, "zentara: too many scores waiting to be sent; the oldest (%d on %s) is dropped\n",
                  dropped.score, dropped.table.c_str());
     waiting_.pop_front();
   }
-  if (path_.empty()) return;
-  std::error_code ec;
-  if (waiting_.empty()) {
-    std::filesystem::remove(path_, ec);
-    return;
-  }
-  auto folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) ensureDir(folder.string());
-  if (!writeFileAtomic(path_, scoreQueueText(waiting_)))
-    std::fprintf(stderr, "zentara: cannot write %s; the scores waiting there are kept until the program ends\n",
-                 path_.c_str());
+}
+
+bool ScoreQueue::save() {
+  if (!path_.empty() && !save_(path_, waiting())) return false;
+  for (auto& w : waiting_) w.listed = true;
+  return true;
 }
 
 }  // namespace zen

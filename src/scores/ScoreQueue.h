@@ -1,8 +1,9 @@
 #pragma once
-// Submissions that certainly did not reach the score server, kept in a small file beside the
-// settings file until they can be sent again. Oldest first; bounded, the oldest dropped first.
+// Submissions that certainly were not stored by the score server, kept in a small file beside
+// the settings file until they can be sent again. Oldest first; bounded, the oldest dropped first.
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,15 +21,17 @@ struct Submission {
   bool operator==(const Submission&) const = default;
 };
 
-// How far a submission got.
+// How far a submission got, as far as the answer proves it.
 enum class Delivery {
-  NotSent,     // no connection, or the request could not be sent whole
-  ServerBusy,  // answered 429 or 503: not stored
-  NoAnswer,    // sent, but no answer came: the server may have stored it
-  Answered,    // any other answer
+  NotSent,    // no connection, or the request could not be sent whole
+  NotStored,  // answered that it was not stored, for now: the server was busy (429, 503) or did not
+              // get the request whole (408), or a proxy in front of it could not reach it (502)
+  NoAnswer,   // sent, but nothing tells whether it was stored: no answer, not HTTP, a proxy's time-out
+              // (504) or another server error: it may have been
+  Answered,   // stored (2xx), or turned away for good (3xx, other 4xx): sent again it would fare the same
 };
 // Only what the server certainly did not store is sent again, so that no score appears twice.
-inline bool mustSendAgain(Delivery d) { return d == Delivery::NotSent || d == Delivery::ServerBusy; }
+inline bool mustSendAgain(Delivery d) { return d == Delivery::NotSent || d == Delivery::NotStored; }
 const char* deliveryName(Delivery d);
 
 // One line a submission, "TABLE SCORE NAME" with the name percent-encoded; '#' starts a comment.
@@ -37,25 +40,41 @@ std::string scoreQueueText(const std::deque<Submission>& waiting);
 // is not percent-encoded or too long, any other line).
 std::optional<std::deque<Submission>> parseScoreQueue(std::string_view text);
 
+// Brings the queue file up to date: the waiting submissions, or no file when there are none.
+// False when that could not be done (a read-only folder, a full disk): the file is as it was.
+using SaveScoreQueue = std::function<bool(const std::string& path, const std::deque<Submission>& waiting)>;
+bool saveScoreQueueFile(const std::string& path, const std::deque<Submission>& waiting);
+
+// A submission is handed out to be sent only once the file no longer lists it, so that one sent
+// is never sent again from the file at the next start, even where the file cannot be rewritten.
 class ScoreQueue {
  public:
   ScoreQueue() = default;  // in memory only
   // Reads the file when there is one; a file that cannot be read as a queue is renamed to
   // PATH.corrupt with a message on stderr, and the queue starts empty.
-  explicit ScoreQueue(std::string path);
+  explicit ScoreQueue(std::string path, SaveScoreQueue saver = saveScoreQueueFile);
 
-  const std::deque<Submission>& waiting() const { return waiting_; }
+  std::deque<Submission> waiting() const;
   bool empty() const { return waiting_.empty(); }
-  // Each change is written to the file at once.
+  // Each change is written to the file at once. One that cannot be is kept in memory only (with a
+  // message): it may still go during this run, since no file lists it.
   void addNewest(Submission submission);
   // Submissions taken out and not delivered, back in front in their order.
   void returnOldest(std::vector<Submission> submissions);
+  // The oldest `count`, once the file has been rewritten without them. When it cannot be, only
+  // those the file does not list are handed out (oldest first); the rest stay.
   std::vector<Submission> takeOldest(std::size_t count);
 
  private:
-  void trimAndSave();
+  struct Waiting {
+    Submission submission;
+    bool listed = false;  // the file lists it (as far as this run has written or read it)
+  };
+  void dropBeyondBound();
+  bool save();
   std::string path_;
-  std::deque<Submission> waiting_;
+  SaveScoreQueue save_;
+  std::deque<Waiting> waiting_;
 };
 
 }  // namespace zen

@@ -35,8 +35,10 @@ void postSubmissions(OnlineScores& scores, std::vector<Submission> batch, bool r
 
 void resendWaiting(OnlineScores& scores) {
   if (scores.resending || scores.queue.empty()) return;
+  auto batch = scores.queue.takeOldest(kScoresPerResend);
+  if (batch.empty()) return;  // the file that lists them cannot be rewritten: they wait
   scores.resending = true;
-  postSubmissions(scores, scores.queue.takeOldest(kScoresPerResend), true);
+  postSubmissions(scores, std::move(batch), true);
 }
 
 void takeIn(OnlineScores& scores, const TableReply& reply, TraceWriter* trace) {

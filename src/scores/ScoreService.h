@@ -1,7 +1,7 @@
 #pragma once
 // The score requests as the frame loop sees them: handed to a background thread at once, their
-// results taken in once a frame. Submissions that certainly did not reach the server wait in the
-// queue file and go again, a few at a time, with the next table request (the first is at start).
+// results taken in once a frame. Submissions that certainly were not stored wait in the queue
+// file and go again, a few at a time, with the next table request (the first is at start).
 #include <string>
 
 #include "scores/ScoreTable.h"

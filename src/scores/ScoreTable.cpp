@@ -1,6 +1,9 @@
 #include "scores/ScoreTable.h"
 
+#include <algorithm>
+
 #include "core/GameContext.h"
+#include "scores/NameEntry.h"
 
 namespace zen {
 
@@ -22,6 +25,15 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return out;
 }
 
+// A real entry has at most 25 bytes: "[", a name of 10, "][", a 32-bit score ("-2147483648"), "]".
+// Only the start of a longer one is cut into columns, so that no row costs a frame more than a
+// real one does.
+constexpr std::size_t kEntryBytesLookedAt = 64;
+// The widest columns of a real table: a name and the first space after it; the other nine
+// spaces and the score.
+constexpr std::size_t kNameColumnBytes = kMaxNameLength + 1;
+constexpr std::size_t kScoreColumnBytes = 9 + 11;
+
 }  // namespace
 
 std::string scoreTablePath(std::string_view tableName) { return "/members/orvane/" + std::string(tableName) + ".php"; }
@@ -40,6 +52,19 @@ std::string httpGetRequest(std::string_view host, std::string_view path) {
   r += host;
   r += "\r\n\r\n";
   return r;
+}
+
+int replyStatus(std::string_view reply) {
+  // "HTTP/1.x NNN ..."
+  if (reply.substr(0, 5) != "HTTP/") return 0;
+  auto space = reply.find(' ');
+  if (space == std::string_view::npos || space + 4 > reply.size()) return 0;
+  int status = 0;
+  for (std::size_t i = space + 1; i < space + 4; ++i) {
+    if (reply[i] < '0' || reply[i] > '9') return 0;
+    status = status * 10 + (reply[i] - '0');
+  }
+  return status;
 }
 
 std::string lastBodyLine(std::string_view reply) {
@@ -63,9 +88,12 @@ std::string lastBodyLine(std::string_view reply) {
 
 std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits, const std::string& path) {
   if (!config.hasServer()) return {};
-  net::Exchange ex = net::exchange(config.endpoint, httpGetRequest(config.scoreServerHost, path), limits);
-  // A reply cut off by the time limit or the size cap is not shown in part.
-  return ex.complete ? lastBodyLine(ex.reply) : std::string();
+  net::Limits bounded = limits;
+  bounded.maxReplyBytes = std::min(limits.maxReplyBytes, kMaxScoreReplyBytes);
+  net::Exchange ex = net::exchange(config.endpoint, httpGetRequest(config.scoreServerHost, path), bounded);
+  // A reply cut off by the time limit or the size cap is not shown in part; only a 200's body is
+  // a table.
+  return ex.complete && replyStatus(ex.reply) == 200 ? lastBodyLine(ex.reply) : std::string();
 }
 
 void holdScoreTable(OnlineScores& scores, const std::string& text) {
@@ -77,7 +105,8 @@ void fetchScoreTable(OnlineScores& scores, const std::string& path) {
   holdScoreTable(scores, fetchScoreTableText(scores.config, scores.limits, path));
 }
 
-ScoreColumns cutScoreEntry(const std::string& entry) {
+ScoreColumns cutScoreEntry(const std::string& whole) {
+  const std::string entry = whole.substr(0, kEntryBytesLookedAt);
   auto p = entry.find("][");
   std::string t = replaceAll(entry, "][", "          ");
   t = replaceAll(t, "[", "");
@@ -86,6 +115,8 @@ ScoreColumns cutScoreEntry(const std::string& entry) {
   std::size_t from = p == std::string::npos ? 0 : p;
   if (from <= t.size()) c.scorePart = t.substr(from);
   c.namePart = c.scorePart.empty() ? t : replaceAll(t, c.scorePart, "");
+  c.namePart.resize(std::min(c.namePart.size(), kNameColumnBytes));
+  c.scorePart.resize(std::min(c.scorePart.size(), kScoreColumnBytes));
   return c;
 }
 

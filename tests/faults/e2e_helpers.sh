@@ -2,7 +2,7 @@
 FAULTS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # A real window on a private X server; the trace is timed frame by frame (see timed_run.py):
-# timed_windowed RESULT.json TIMEOUT_SECONDS GAME [game options...]
+# timed_windowed RESULT.json TIMEOUT_SECONDS [timed_run.py options] GAME [game options...]
 timed_windowed() {
   local result=$1 limit=$2
   shift 2
@@ -46,32 +46,66 @@ sys.exit(1)
 PY
 }
 
+# start_fake_server MODE [--only-submissions]: runs fake_score_server.py here (port.txt,
+# requests.log) and sets fake_pid and fake_port; fails when it never tells its port.
+fake_pid=
+start_fake_server() {
+  rm -f port.txt requests.log
+  python3 "$FAULTS_DIR/fake_score_server.py" "$1" port.txt "${@:2}" &
+  fake_pid=$!
+  for _ in $(seq 200); do
+    [ -s port.txt ] && break
+    kill -0 "$fake_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s port.txt ] || fail "$1: the fake score server never told its port"
+  fake_port=$(cat port.txt)
+}
+stop_fake_server() {
+  [ -n "$fake_pid" ] || return 0
+  kill "$fake_pid" 2>/dev/null || true
+  wait "$fake_pid" 2>/dev/null || true
+  fake_pid=
+}
+
+# requests_logged EXTENDED_REGEX: how many connections the fake server logged that match.
+requests_logged() { grep -cE "$1" requests.log || true; }
+
+# The table fetch of the Arcade table, the one the title asks for at once and the scores menu shows.
+ARCADE_FETCH='^GET /members/orvane/ZTarcade7\.php HTTP/1\.0$'
+
+# expect_game_reached_server MODE: the game's table fetch reached the fake server. A closed
+# port takes no connection to count: there the fetch must have ended as one the server could not
+# answer (a game with no server configured never fetches).
+expect_game_reached_server() {
+  case $1 in
+    closed) trace_has_event scoreTable heading "Worlds Best Blasters" entries 1 ||
+              fail "closed: the game never tried the server" ;;
+    reset) [ "$(requests_logged '^reset$')" -ge 1 ] || fail "reset: the game never connected" ;;
+    *) [ "$(requests_logged "$ARCADE_FETCH")" -ge 1 ] ||
+         fail "$1: the table fetch never reached the server: $(head -c 300 requests.log)" ;;
+  esac
+}
+
 # Runs the game against misbehaving score servers, one MODE after another (see
-# fake_score_server.py; "closed" is a port nobody listens on): it must start, show the world table
-# on the scores menu, run on and write a valid settings file; no frame waits for the network (a
-# whole exchange may take 5 s; a frame must stay far below that).
+# fake_score_server.py): it must reach the server, start, show the world table on the scores
+# menu, run on and write a valid settings file; no frame waits for the network (a whole exchange
+# may take 5 s; a frame must stay far below that).
 score_server_faults() {
-  local limit=$FRAME_LIMIT frames=300 mode port gap
+  local limit=$FRAME_LIMIT frames=300 mode gap
   # Where "Scores" and "Arcade" are, from a run without a server.
   with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
     python3 "$FAULTS_DIR/scores_session.py" "$PWD/visit.txt" > plan.log 2>&1 || { cat plan.log; fail "planning the visit"; }
-  server_pid=
-  trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+  trap stop_fake_server EXIT
   for mode in "$@"; do
     mkdir -p "$mode" && cd "$mode"
-    if [ "$mode" = closed ]; then
-      port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-    else
-      python3 "$FAULTS_DIR/fake_score_server.py" "$mode" port.txt & server_pid=$!
-      for _ in $(seq 50); do [ -f port.txt ] && break; sleep 0.1; done
-      port=$(cat port.txt)
-    fi
-    ZENTARA_SCORE_SERVER=127.0.0.1:$port timed_windowed result.json 90 "$ZENTARA_BIN" --frames $frames --seed 5 \
-      --input-script ../visit.txt
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    server_pid=
+    start_fake_server "$mode"
+    ZENTARA_SCORE_SERVER=127.0.0.1:$fake_port timed_windowed result.json 90 "$ZENTARA_BIN" --frames $frames \
+      --seed 5 --input-script ../visit.txt
+    stop_fake_server
     expect_clean_run result.json $frames "$mode"
     expect_valid_settings
+    expect_game_reached_server "$mode"
     gap=$(result_field result.json maxRunningGap)
     echo "$mode: longest frame after the launch $gap s, run $(result_field result.json elapsed) s"
     python3 -c "import sys; sys.exit(0 if $gap < $limit else 1)" || fail "$mode: a frame took $gap s"

@@ -93,11 +93,11 @@ TEST_F(LoopbackServer, WrongPasswordStoresNothing) {
   EXPECT_EQ(fetch("ZTarcade7"), std::vector<std::string>{""});
 }
 
-TEST_F(LoopbackServer, UnknownTableFetchShowsTheServersAnswerAsText) {
-  // Any reply is shown as entries; a 404 page becomes one harmless row.
-  auto pieces = fetch("ZTnothing");
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0], "not found");
+TEST_F(LoopbackServer, UnknownTableFetchShowsNoTable) {
+  // The server's 404 ("not found") is no table: the menu shows what it shows without a server.
+  submitScore(scores, "ZTarcade7", "ACE", 1);
+  EXPECT_EQ(fetch("ZTarcade7").size(), 2u);
+  EXPECT_EQ(fetch("ZTnothing"), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -17,18 +17,28 @@ using namespace std::chrono_literals;
 using testing::FakeServer;
 using Clock = std::chrono::steady_clock;
 
+// The game's own limits (5 s for an exchange): an answer that comes late on a loaded machine is
+// still an answer, never a score dropped as "may have been stored".
 void pointAt(OnlineScores& s, int port) {
   s.config.scoreServerHost = "127.0.0.1:" + std::to_string(port);
   s.config.endpoint = *net::parseEndpoint(s.config.scoreServerHost);
   s.config.scoreServerPassword = "pw";
-  s.limits.connectTimeout = 300ms;
-  s.limits.totalTimeout = 600ms;
+  s.limits = net::Limits{};
+}
+
+// For a server that never answers: how long the silence must last before it counts as no
+// answer. Its length only sets how long the test waits.
+void giveUpSooner(OnlineScores& s) { s.limits.totalTimeout = 2s; }
+
+template <typename Condition>
+bool pollUntil(Condition done, std::chrono::seconds deadline = 20s) {
+  for (auto until = Clock::now() + deadline; !done() && Clock::now() < until;) std::this_thread::sleep_for(2ms);
+  return done();
 }
 
 // Waits for the background requests to finish, then takes their results in.
 void settle(OnlineScores& s) {
-  for (auto until = Clock::now() + 10s; scoresBusy(s) && Clock::now() < until;) std::this_thread::sleep_for(2ms);
-  ASSERT_FALSE(scoresBusy(s));
+  ASSERT_TRUE(pollUntil([&] { return !scoresBusy(s); }));
   pollScores(s);
 }
 
@@ -76,10 +86,17 @@ TEST(Delivery, OnlyWhatCertainlyWasNotStoredIsToBeSentAgain) {
   };
   const Case cases[] = {
       {"refused", nullptr, Delivery::NotSent},
-      {"429", answering("HTTP/1.1 429 Too Many Requests\r\n\r\n"), Delivery::ServerBusy},
-      {"503", answering("HTTP/1.0 503 Service Unavailable\r\n\r\nbusy"), Delivery::ServerBusy},
+      {"429", answering("HTTP/1.1 429 Too Many Requests\r\n\r\n"), Delivery::NotStored},
+      {"503", answering("HTTP/1.0 503 Service Unavailable\r\n\r\nbusy"), Delivery::NotStored},
+      {"408", answering("HTTP/1.1 408 Request Timeout\r\n\r\n"), Delivery::NotStored},
+      {"nginx without its server", answering(testing::proxyErrorPage(502, "Bad Gateway")), Delivery::NotStored},
       {"200", answering("HTTP/1.0 200 OK\r\n\r\n"), Delivery::Answered},
       {"403", answering("HTTP/1.0 403 Forbidden\r\n\r\n"), Delivery::Answered},
+      {"404", answering(testing::proxyErrorPage(404, "Not Found")), Delivery::Answered},
+      {"302", answering("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\n\r\nmoved"), Delivery::Answered},
+      // The proxy gave up waiting: the server may have stored it meanwhile.
+      {"nginx timed out", answering(testing::proxyErrorPage(504, "Gateway Time-out")), Delivery::NoAnswer},
+      {"500", answering(testing::proxyErrorPage(500, "Internal Server Error")), Delivery::NoAnswer},
       {"closes unanswered", answering(""), Delivery::NoAnswer},
       {"garbage", answering("\x01\x02nonsense"), Delivery::NoAnswer},
       {"silent", afterTheRequest([](int, const std::atomic<bool>& stop) { FakeServer::holdUntilStopped(stop); }),
@@ -87,12 +104,17 @@ TEST(Delivery, OnlyWhatCertainlyWasNotStoredIsToBeSentAgain) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<FakeServer> server;
+    testing::RefusedPort refused;
     if (c.server) server = std::make_unique<FakeServer>(c.server);
     OnlineScores s;
-    pointAt(s, server ? server->port : testing::refusedPort());
+    pointAt(s, server ? server->port : refused.port);
+    if (c.want == Delivery::NoAnswer) giveUpSooner(s);
     EXPECT_EQ(submitScore(s, "ZTarcade7", "n", 1), c.want) << c.what;
-    EXPECT_EQ(mustSendAgain(c.want), c.want == Delivery::NotSent || c.want == Delivery::ServerBusy);
   }
+  EXPECT_TRUE(mustSendAgain(Delivery::NotSent));
+  EXPECT_TRUE(mustSendAgain(Delivery::NotStored));
+  EXPECT_FALSE(mustSendAgain(Delivery::NoAnswer));
+  EXPECT_FALSE(mustSendAgain(Delivery::Answered));
   EXPECT_EQ(replyStatus("HTTP/1.0 429 X"), 429);
   EXPECT_EQ(replyStatus("HTTP/1.0 42"), 0);
   EXPECT_EQ(replyStatus("XTTP/1.0 200 OK"), 0);
@@ -119,7 +141,8 @@ class ScoreServiceTest : public ::testing::Test {
 };
 
 TEST_F(ScoreServiceTest, UnsentScoresWaitThenGoOnceOldestFirstWhenTheServerIsBack) {
-  pointAt(scores, testing::refusedPort());
+  testing::RefusedPort down;
+  pointAt(scores, down.port);
   postSubmission(scores, {"ZTarcade7", "first", 10});
   postSubmission(scores, {"ZTextend7", "second", 20});
   settle(scores);
@@ -160,6 +183,7 @@ TEST_F(ScoreServiceTest, AFewAtATimeAndABusyServerStopsTheBatch) {
 TEST_F(ScoreServiceTest, ASubmissionTheServerMayHaveStoredIsNotRepeated) {
   FakeServer silent(afterTheRequest([](int, const std::atomic<bool>& stop) { FakeServer::holdUntilStopped(stop); }));
   pointAt(scores, silent.port);
+  giveUpSooner(scores);
   postSubmission(scores, {"ZTarcade7", "maybe", 1});
   settle(scores);
   EXPECT_TRUE(scores.queue.empty());
@@ -168,17 +192,73 @@ TEST_F(ScoreServiceTest, ASubmissionTheServerMayHaveStoredIsNotRepeated) {
 
 TEST_F(ScoreServiceTest, ClosingEndsTheRequestsAtOnceAndKeepsWhatWasNotSent) {
   FakeServer silent(afterTheRequest([](int, const std::atomic<bool>& stop) { FakeServer::holdUntilStopped(stop); }));
-  pointAt(scores, silent.port);
-  scores.limits = net::Limits{};  // the game's own: 5 s for an exchange
+  pointAt(scores, silent.port);  // the game's own limits: 5 s for the fetch
   requestScoreTable(scores, "ZTarcade7", "Worlds Best Blasters");
   postSubmission(scores, {"ZTarcade7", "behind", 7});  // waits behind the fetch
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(pollUntil([&] { return silent.accepted() == 1; }));
   EXPECT_TRUE(scoresBusy(scores));
   auto t0 = Clock::now();
   finishScores(scores);
-  EXPECT_LT(Clock::now() - t0, 500ms);
+  // Waiting for the fetch would take the rest of its 5 s.
+  EXPECT_LT(Clock::now() - t0, 2500ms);
   EXPECT_EQ(waitingNames(), std::vector<std::string>{"behind"});
   EXPECT_LE(silent.accepted(), 1);  // the fetch's connection at most: the submission never went out
+}
+
+// A queue file that cannot be rewritten (a read-only folder; a full disk once a partly delivered
+// queue must be shortened) still lists what it lists at the next start: none of that is sent.
+TEST_F(ScoreServiceTest, AQueueFileThatCannotBeRewrittenSendsNothingTwice) {
+  ScoreQueue(path).addNewest({"ZTarcade7", "waiting", 5});  // left by an earlier run
+  bool writable = false;
+  const SaveScoreQueue save = [&](const std::string& p, const std::deque<Submission>& w) {
+    return writable && saveScoreQueueFile(p, w);
+  };
+  RecordingServer server(200);
+  auto start = [&] {
+    OnlineScores run;
+    run.queue = ScoreQueue(path, save);
+    pointAt(run, server.server.port);
+    ::testing::internal::CaptureStderr();
+    requestScoreTable(run, "ZTarcade7", "Worlds Best Blasters");
+    settle(run);
+    return ::testing::internal::GetCapturedStderr();
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_NE(start().find("cannot rewrite"), std::string::npos);
+  EXPECT_TRUE(server.received().empty());
+  EXPECT_EQ(waitingNames(), std::vector<std::string>{"waiting"});
+
+  writable = true;  // then it goes, once
+  start();
+  start();
+  EXPECT_EQ(server.received(), std::vector<std::string>{"waiting"});
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// A new score that could not be sent and cannot be written down is listed nowhere: it may still
+// go during this run, once, and stderr says it is lost if the program ends first.
+TEST_F(ScoreServiceTest, ANewScoreTheFileCannotTakeGoesOnceWhileTheProgramRuns) {
+  ScoreQueue(path).addNewest({"ZTarcade7", "listed", 5});
+  scores.queue = ScoreQueue(path, [](const std::string&, const std::deque<Submission>&) { return false; });
+  {
+    testing::RefusedPort down;
+    pointAt(scores, down.port);
+    ::testing::internal::CaptureStderr();
+    postSubmission(scores, {"ZTextend7", "new", 7});
+    settle(scores);
+    const auto said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write " + path), std::string::npos) << said;
+    EXPECT_NE(said.find("until the program ends"), std::string::npos) << said;
+  }
+  RecordingServer back(200);
+  pointAt(scores, back.server.port);
+  ::testing::internal::CaptureStderr();
+  requestScoreTable(scores, "ZTarcade7", "Worlds Best Blasters");
+  settle(scores);
+  requestScoreTable(scores, "ZTarcade7", "Worlds Best Blasters");
+  settle(scores);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(back.received(), std::vector<std::string>{"new"});
+  EXPECT_EQ(waitingNames(), std::vector<std::string>{"listed"});
 }
 
 TEST_F(ScoreServiceTest, NothingConfiguredSendsAndQueuesNothing) {

@@ -29,7 +29,11 @@ TEST(ScoreEntryCutting, ColumnsAsDrawn) {
       {"", "", ""},
       {"[A[B]C][5]", "ABC   ", std::string(7, ' ') + "5"},  // brackets in the name dropped
       {"[9][9]", "9 ", nine + "9"},
-      {"[X][1][2]", "X ", nine + "1" + std::string(10, ' ') + "2"},
+      {"[X][1][2]", "X ", nine + "1" + std::string(10, ' ')},              // no wider than a real score column
+      {"[ABCDEFGHIJ][-2147483648]", "ABCDEFGHIJ ", nine + "-2147483648"},  // the widest real entry, whole
+      {"[ABCDEFGHIJKLMN][1]", "ABCDEFGHIJK", nine + "1"},                  // names of ten and a space
+      {"[A][123456789012345678901234567890]", "A ", nine + "12345678901"},
+      {"[" + std::string(5000, 'W') + "][1]", "", std::string(20, 'W')},  // only its start is looked at
   };
   for (const auto& c : cases) {
     auto cut = cutScoreEntry(c.entry);
@@ -258,6 +262,21 @@ TEST_F(ScoreDrawing, AtMostThirtyRowsAndScaledSpacing) {
   drawn = draw();
   EXPECT_FLOAT_EQ(drawn[1].y, 25.0f);
   EXPECT_FLOAT_EQ(drawn[4].y, 43.75f);  // 18.75 apart at a height of 600
+}
+
+TEST_F(ScoreDrawing, AHostileTableCostsAFrameNoMoreThanARealOne) {
+  std::string line;
+  for (int i = 0; i < kScoreRows; ++i)
+    line += "[" + std::string(34 * 1024, 'W') + "][" + std::string(300, '9') + "]<br>";
+  hold(line);
+  ASSERT_TRUE(ctx.trace().open("/dev/null"));
+  auto drawn = draw();
+  ASSERT_EQ(drawn.size(), 3u * kScoreRows);
+  std::size_t widest = 0;
+  for (const auto& d : drawn) widest = std::max(widest, d.text.size());
+  EXPECT_LE(widest, 20u);  // "Worlds Best Blasters", nine spaces and a 32-bit score
+  // The frame's trace line holds the rows as shown: a few kilobytes at most, not a megabyte.
+  EXPECT_LT(ctx.trace().frame().str().size(), 4096u);
 }
 
 TEST_F(ScoreDrawing, NothingHeldShowsTheHeadingOverOneEmptyRow) {

@@ -5,18 +5,21 @@
 . "$ZENTARA_TESTS/lib.sh"
 : "${ZENTARA_SCORED:?}"
 faults="$ZENTARA_TESTS/../faults"
+. "$faults/e2e_helpers.sh"
 
 frames=$(python3 "$faults/submission_session.py" "$PWD/game.txt" 2>plan.log) || { cat plan.log; fail "planning the game"; }
 visit_at=$(with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
   python3 "$faults/scores_session.py" "$PWD/visit.txt" 2>>plan.log | tail -n 1) || { cat plan.log; fail "planning the visit"; }
 rm -rf Data
 
-# A port that nothing listens on yet; the server takes it later.
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+server_pid=
+trap 'stop_fake_server; [ -z "$server_pid" ] || { kill -TERM $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; }' EXIT
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
-export ZENTARA_SCORE_SERVER=127.0.0.1:$port ZENTARA_SCORE_PASSWORD=$password
+export ZENTARA_SCORE_PASSWORD=$password
 
-# 1. The server is down during the name entry.
+# 1. The server is down during the name entry: its address refuses connections.
+start_fake_server closed
+export ZENTARA_SCORE_SERVER=127.0.0.1:$fake_port
 run_headless --frames "$frames" --seed 9 --input-script game.txt --trace down.jsonl >down.log 2>&1 ||
   fail "first run: exit code $? (see $(pwd)/down.log)"
 score=$(python3 - <<'PY'
@@ -32,13 +35,19 @@ PY
 [ "$(grep -c "^ZTarcade7 $score Zed\$" Data/ScoreQueue.txt)" = 1 ] || fail "queue file: $(cat Data/ScoreQueue.txt)"
 ! grep -q "$password" Data/ScoreQueue.txt || fail "the password reached the queue file"
 
+stop_fake_server
+
 # 2. The server is back; the game is started again and the Arcade table looked at.
-"$ZENTARA_SCORED" --listen "127.0.0.1:$port" --db "$PWD/scores.db" --rate-limit 0 --access-log off \
+"$ZENTARA_SCORED" --listen 127.0.0.1:0 --db "$PWD/scores.db" --rate-limit 0 --access-log off \
   >listen.txt 2>scored.err &
 server_pid=$!
-trap 'kill -TERM $server_pid 2>/dev/null; wait $server_pid 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s listen.txt ] && break; sleep 0.05; done
-[ -s listen.txt ] || fail "the score server did not start: $(cat scored.err)"
+port=
+for _ in $(seq 200); do
+  read -r _ address 2>/dev/null <listen.txt && port=${address##*:} && [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the score server did not start: $(cat scored.err)"
+export ZENTARA_SCORE_SERVER=127.0.0.1:$port
 run_windowed --frames $((visit_at + 120)) --seed 5 --input-script visit.txt --trace back.jsonl >back.log 2>&1 ||
   fail "second run: exit code $? (see $(pwd)/back.log)"
 [ ! -e Data/ScoreQueue.txt ] || fail "still waiting after the server came back: $(cat Data/ScoreQueue.txt)"

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -45,17 +48,51 @@ TEST_F(SettingsFolder, EmptyDataFolderGetsTheFileInside) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "Data"));
 }
 
+// Writes to regular files fail with EFBIG, as on a full disk, while this lives (as root too).
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    const rlimit none{0, old_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(SettingsFolder, SaveReplacesAtomically) {
   Settings s;
   s.soundOn = 0;
   ASSERT_TRUE(saveSettings(dir(), s));
   EXPECT_EQ(loadSettings(dir()).soundOn, 0);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "Settings.ZT.tmp"));
-  // A save that cannot complete leaves the previous file whole.
-  std::filesystem::create_directories(dir_ / "Data" / "Settings.ZT.tmp");
+  EXPECT_EQ(namesIn(dir_ / "Data"), std::vector<std::string>{"Settings.ZT"});
+  // A save that cannot complete leaves the previous file whole, and no temporary file.
   s.soundOn = 1;
-  EXPECT_FALSE(saveSettings(dir(), s));
+  {
+    FullDisk full;
+    EXPECT_FALSE(saveSettings(dir(), s));
+  }
   EXPECT_EQ(*readWholeFile(dir() + "/Data/Settings.ZT"), settingsFileText(Settings{.soundOn = 0}));
+  EXPECT_EQ(namesIn(dir_ / "Data"), std::vector<std::string>{"Settings.ZT"});
+  // Whatever stands where a temporary file once went is left alone and does not stop a save.
+  std::filesystem::create_directories(dir_ / "Data" / "Settings.ZT.tmp");
+  EXPECT_TRUE(saveSettings(dir(), s));
+  EXPECT_EQ(loadSettings(dir()).soundOn, 1);
+  EXPECT_EQ(namesIn(dir_ / "Data"), (std::vector<std::string>{"Settings.ZT", "Settings.ZT.tmp"}));
 }
 
 TEST_F(SettingsFolder, CorruptFilesLoadAsZerosAndAreLeftAsTheyWere) {

@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 using testing::FakeServer;
 using Clock = std::chrono::steady_clock;
 
-// A frame is far shorter than this even on a loaded machine; one that waits for the network
-// takes the whole time-out (5 s) or until the test's server answers.
-constexpr auto kFrameBudget = 1000ms;
+// A frame that waits for the network takes the whole time-out (5 s) or until the test's server
+// answers; half of that is more than any frame takes on a loaded machine.
+constexpr auto kFrameBudget = 2500ms;
 
 struct TitleScoresFixture : test::MenuFixture {
   explicit TitleScoresFixture(int port) {
@@ -39,17 +39,23 @@ struct TitleScoresFixture : test::MenuFixture {
     std::filesystem::current_path(oldDir);
     std::filesystem::remove_all(dir);
   }
-  // Runs frames, each within the budget, until `until` holds or `limit` frames have run.
+  // Runs one frame, which must stay within the budget.
+  void timedFrame(TitleScreen& t) {
+    auto t0 = Clock::now();
+    t.frame();
+    EXPECT_LT(Clock::now() - t0, kFrameBudget) << "frame " << pump.frameNumber();
+  }
+  void runFrames(TitleScreen& t, int count) {
+    for (int n = 0; n < count; ++n) timedFrame(t);
+  }
+  // Runs frames until `until` holds, or for at most `deadline` (generous: a loaded machine is slow).
   template <typename Until>
-  int framesUntil(TitleScreen& t, Until until, int limit) {
-    int n = 0;
-    for (; n < limit && !until(); ++n) {
-      auto t0 = Clock::now();
-      t.frame();
-      EXPECT_LT(Clock::now() - t0, kFrameBudget) << "frame " << n;
-      if (n % 10 == 9) std::this_thread::sleep_for(5ms);  // give the network a moment
+  bool framesUntil(TitleScreen& t, Until until, std::chrono::seconds deadline = 20s) {
+    for (auto end = Clock::now() + deadline; !until() && Clock::now() < end;) {
+      timedFrame(t);
+      std::this_thread::sleep_for(1ms);  // frames come at 60 a second in the game
     }
-    return n;
+    return until();
   }
   void clickItem(const stringMenu& m, const std::string& label) {
     for (const auto& item : m.items)
@@ -72,21 +78,15 @@ TEST(TitleScores, FramesAndClicksGoOnWhileTheTableIsOnItsWayThenItAppears) {
   TitleScreen t(f.ctx);
 
   // The server holds its answer: 120 frames run, a click on "Scores" is answered.
-  EXPECT_EQ(f.framesUntil(
-                t, [] { return false; }, 60),
-            60);
+  f.runFrames(t, 60);
   f.clickItem(t.menus().menu(MenuId::Main), "Scores");
-  EXPECT_EQ(f.framesUntil(
-                t, [] { return false; }, 60),
-            60);
+  f.runFrames(t, 60);
   EXPECT_EQ(t.menus().current(), MenuId::Scores);
   EXPECT_EQ(f.pump.frameNumber(), 120);
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});  // as before anything arrived
 
   release = true;
-  const auto arrived = [&] { return heldTable(t).size() == 3; };
-  f.framesUntil(t, arrived, 2000);
-  ASSERT_TRUE(arrived()) << "the table never arrived";
+  ASSERT_TRUE(f.framesUntil(t, [&] { return heldTable(t).size() == 3; })) << "the table never arrived";
   EXPECT_EQ(heldTable(t), (std::vector<std::string>{"[ACE][900]", "[BOB][800]", ""}));
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
 }
@@ -98,22 +98,20 @@ TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt)
   });
   TitleScoresFixture f(server.port);
   auto t = std::make_unique<TitleScreen>(f.ctx);  // the game's own limits: up to 5 s for the fetch
-  EXPECT_EQ(f.framesUntil(
-                *t, [] { return false; }, 100),
-            100);
+  f.runFrames(*t, 100);
   EXPECT_TRUE(scoresBusy(t->scores()));
-  // Closing the window unwinds past the title screen, which ends its requests.
+  // Closing the window unwinds past the title screen, which ends its requests; waiting for them
+  // would take what is left of the fetch's 5 s.
   auto t0 = Clock::now();
   t.reset();
-  EXPECT_LT(Clock::now() - t0, 500ms);
+  EXPECT_LT(Clock::now() - t0, kFrameBudget);
 }
 
 TEST(TitleScores, AnUnreachableServerLeavesTheEmptyTable) {
-  TitleScoresFixture f(testing::refusedPort());
+  testing::RefusedPort refused;
+  TitleScoresFixture f(refused.port);
   TitleScreen t(f.ctx);
-  f.framesUntil(
-      t, [&] { return !scoresBusy(t.scores()); }, 2000);
-  EXPECT_FALSE(scoresBusy(t.scores()));
+  EXPECT_TRUE(f.framesUntil(t, [&] { return !scoresBusy(t.scores()); }));
   t.frame();
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
