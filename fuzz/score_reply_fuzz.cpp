@@ -108,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool outlasted = std::chrono::steady_clock::now() - start >= scores.limits.totalTimeout;
 
   zen::Tokenizer& t = *scores.scoreTokenizer;
-  const bool whole = t.source == zen::lastBodyLine(reply);
+  // Only a 200 within the size cap is a table; anything else holds what an unreachable server leaves.
+  const bool table = zen::replyStatus(reply) == 200 && reply.size() <= zen::kMaxScoreReplyBytes;
+  const bool whole = t.source == (table ? zen::lastBodyLine(reply) : std::string());
   check(whole || (outlasted && t.source.empty()), "table text is not the reply's last body line");
   std::string joined;
   for (size_t i = 0; i < t.tokens.size(); ++i) joined += (i ? "<br>" : "") + t.tokens[i];

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libepoxy-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev
-  libmicrohttpd-dev libsqlite3-dev nginx-light curl
+  libmicrohttpd-dev libsqlite3-dev nginx-light curl iproute2
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri

@@ -33,7 +33,7 @@ start_scored() {
 #   start_nginx WORK PROBE_PATH WRITE_CONF [ARGS...]
 # Runs nginx from WORK/nginx.conf, written by "WRITE_CONF ARGS... PORT" for a free-looking
 # loopback port (five ports are tried: another program may hold one), and waits until
-# PROBE_PATH answers through it. Sets nginx_pid and nginx_port; returns 1 when nginx never
+# PROBE_PATH answers through it (ss tells that it holds the port). Sets nginx_pid and nginx_port; returns 1 when nginx never
 # answered (its complaints are in WORK/nginx.start).
 start_nginx() {
   local work=$1 probe=$2 candidate
@@ -46,7 +46,9 @@ start_nginx() {
     nginx -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx.start" &
     nginx_pid=$!
     for _ in $(seq 40); do
-      if curl -s -o /dev/null "http://127.0.0.1:$candidate$probe"; then
+      # The answer counts only when this nginx holds the port: another program may answer there.
+      if curl -s -o /dev/null "http://127.0.0.1:$candidate$probe" &&
+        ss -Hltnp "sport = :$candidate" | grep -q "pid=$nginx_pid,"; then
         nginx_port=$candidate
         return 0
       fi
