@@ -1,9 +1,10 @@
 // One connection the HTTP library holds, from the library's notice that it
 // took it to its close: what the listener knows of it (its place under the
 // caps, the peer, the loop that serves it) and the state of its request,
-// which the routes keep. The listener creates and deletes it; everything in
-// it is touched only by the thread of the loop that serves it, except
-// `result`, which the commit writer sets before it resumes the connection.
+// which the routes keep. The listener creates and deletes it, and only the
+// thread of the loop that serves it touches it, but for the commit writer's
+// thread while the request waits for its commit: it reads `handle` and
+// `loopWakeFd`, fixed by then, and sets `result` before it resumes it.
 #pragma once
 
 #include <atomic>
