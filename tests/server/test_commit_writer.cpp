@@ -46,9 +46,14 @@ class ScoreServerCommitWriter : public ::testing::Test {
 
   // Submission `i` with waiter i; whether it was taken.
   bool submit(int i) {
-    while (waiters.size() <= static_cast<std::size_t>(i)) waiters.emplace_back();
+    Connection* waiter;
+    {
+      std::lock_guard lock(mutex);  // the writer looks waiters up
+      while (waiters.size() <= static_cast<std::size_t>(i)) waiters.emplace_back();
+      waiter = &waiters[static_cast<std::size_t>(i)];
+    }
     bool ran = false;
-    bool taken = writer->submit({"ZTarcade7", "n" + std::to_string(i), i}, &waiters[i], [&] { ran = true; });
+    bool taken = writer->submit({"ZTarcade7", "n" + std::to_string(i), i}, waiter, [&] { ran = true; });
     EXPECT_EQ(ran, taken) << "the queued step runs exactly for what is taken";
     return taken;
   }
