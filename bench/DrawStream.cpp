@@ -5,6 +5,7 @@
 #include <map>
 
 #include "gameplay/NewGame.h"
+#include "core/ScreenStack.h"
 #include "shell/TitleScreen.h"
 
 namespace zen::bench {
@@ -111,12 +112,13 @@ Scene titleScene(const std::string& dataDir, int frames) {
   scene.name = "title";
   HeadlessGame hg(1024, 768, dataDir, 11);
   hg.ctx.turboMode = 1;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   Recorder rec(hg, scene);
   rec.limit = frames;
   for (int f = 0; !rec.full() && f < kLeadIn + frames; ++f) {
     rec.keeping = f >= kLeadIn;
-    title.frame();
+    screens.frame();
   }
   return scene;
 }

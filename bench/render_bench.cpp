@@ -47,6 +47,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlCanvasTarget.h"
 #include "shell/AssetLoader.h"
+#include "core/ScreenStack.h"
 #include "shell/TitleScreen.h"
 
 using namespace zen;
@@ -689,8 +690,9 @@ int sweepMain(int framesPerWave, const std::string& json) {
   ctx.turboMode = 1;
   report.add("sweep_rss_after_loading" + suffix, peakRssMb(), "MB");
   {
-    TitleScreen title(ctx);
-    for (int f = 0; f < 200; ++f) title.frame();
+    ScreenStack screens(ctx, nullptr);
+    screens.push(std::make_unique<TitleScreen>(ctx));
+    for (int f = 0; f < 200; ++f) screens.frame();
     report.add("sweep_rss_after_title" + suffix, peakRssMb(), "MB");
     auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
@@ -775,11 +777,12 @@ int startupStepsMain(const std::string& json) {
   drawn("first_oval", [&] { g.fillOval(10, 10, 40, 40); });
   drawn("first_small_rect", [&] { g.fillRect(10, 10, 4, 4); });
   {
-    TitleScreen title(ctx);
+    ScreenStack screens(ctx, nullptr);
+    screens.push(std::make_unique<TitleScreen>(ctx));
     step("title_setup");
-    title.frame();
+    screens.frame();
     step("first_title_frame");
-    title.frame();
+    screens.frame();
     step("second_title_frame");
   }
   report.add("startup_step_rss", peakRssMb(), "MB");

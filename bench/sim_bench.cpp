@@ -21,6 +21,7 @@
 
 #include "bench/BenchSupport.h"
 #include "gameplay/NewGame.h"
+#include "core/ScreenStack.h"
 #include "shell/TitleScreen.h"
 
 using namespace zen;
@@ -66,10 +67,11 @@ std::vector<double> titleLoop(int frames, uint64_t seed, const std::string& data
   HeadlessGame hg(1024, 768, dataDir, seed);
   hg.ctx.turboMode = 1;
   std::vector<double> us;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   for (int f = 0; f < frames; ++f) {
     auto s = Clock::now();
-    title.frame();
+    screens.frame();
     us.push_back(microsSince(s));
   }
   return us;
@@ -163,10 +165,11 @@ int digest(int firstWave, int lastWave, int frames, const std::string& dataDir) 
   }
   HeadlessGame hg(1024, 768, dataDir, 7);
   hg.ctx.turboMode = 1;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   StreamHash hash;
   for (int f = 0; f < 900; ++f) {
-    title.frame();
+    screens.frame();
     hash.frame(hg.gfx());
   }
   std::printf("title frames  900 draws %016llx\n", static_cast<unsigned long long>(hash.h));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "platform/Files.h"
 #include "shell/AssetLoader.h"
 #include "shell/BackendChoice.h"
@@ -37,7 +38,32 @@ void openDisplay(GameContext& ctx) {
   ctx.gfx.setTitle(kWindowTitle);
 }
 
-void showLoadingScreen(GameContext& ctx) {
+// One frame of the logo over "Loading...", then the images and sounds are loaded and the title
+// goes on top; when the title leaves, so does this screen.
+class LoadingScreen : public Screen {
+ public:
+  explicit LoadingScreen(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+  Next step(GameContext& ctx) override {
+    if (titleLeft_) return Next::leave();
+    drawLoadingScreen(ctx);
+    return Next::present(true);
+  }
+  Next afterFrame(GameContext& ctx) override {
+    ctx.gfx.resetDrawState();
+    loadImagesAndSounds(ctx, dataDir_);
+    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
+    return Next::push(std::make_unique<TitleScreen>(ctx));
+  }
+  void resume(GameContext&, int) override { titleLeft_ = true; }
+
+ private:
+  static void drawLoadingScreen(GameContext& ctx);
+  std::string dataDir_;
+  bool titleLeft_ = false;
+};
+
+void LoadingScreen::drawLoadingScreen(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   ctx.trace().sticky().set("screen", "loading");
   g.resetDrawState();
@@ -51,8 +77,6 @@ void showLoadingScreen(GameContext& ctx) {
   g.setAlpha(1.0f);
   g.setColour(255, 0, 0);
   g.drawText("Loading...", 10 * ctx.scaleX, 440 * ctx.scaleY);
-  ctx.endFrame(true);
-  g.resetDrawState();
 }
 
 }  // namespace
@@ -99,11 +123,9 @@ int runProgram(int argc, char** argv) {
     ctx.computeScale();
     loadFonts(ctx);
     loadLogo(ctx, dataDir);
-    showLoadingScreen(ctx);
-    loadImagesAndSounds(ctx, dataDir);
-    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
-    TitleScreen title(ctx);
-    title.run();
+    ScreenStack screens(ctx, nullptr);
+    screens.push(std::make_unique<LoadingScreen>(dataDir));
+    screens.run();
   } catch (const ProgramExit&) {
     // Close button or --frames: settings were written by endFrame.
   }

@@ -69,17 +69,13 @@ void TitleScreen::setUp() {
   for (float& s : spin_) s = ctx_.rng.realIn(-0.5, 0.5);
 }
 
-void TitleScreen::run() {
-  while (!menus_.quitRequested) frame();
-}
-
 void TitleScreen::backdropFrame() {
   stream_->frame(ctx_);
   starfield_->rotate(spin_[0], spin_[1], spin_[2]);
   starfield_->draw(ctx_, ctx_.focalX, ctx_.focalY, ctx_.screenWidth, ctx_.screenHeight);
 }
 
-void TitleScreen::frame() {
+Next TitleScreen::step(GameContext&) {
   Graphics& g = ctx_.gfx;
   Input& in = ctx_.input;
   ctx_.trace().sticky().set("screen", "title");
@@ -98,8 +94,12 @@ void TitleScreen::frame() {
 
   g.resetDrawState();
   menus_.traceFrame(ctx_);
-  ctx_.endGameFrame();  // the close button ends the program here, after saving the settings
+  return Next::present(ctx_.turboMode == 0);
+}
 
+Next TitleScreen::afterFrame(GameContext&) {
+  Graphics& g = ctx_.gfx;
+  Input& in = ctx_.input;
   // Trails: the picture is darkened, never cleared.
   g.setColour(0, 0, 0);
   g.setAlpha(0.2f);
@@ -127,6 +127,7 @@ void TitleScreen::frame() {
   if (refresh_) refreshAfterGame();
   runRequestedGames();
   if (frameCounter_ == 5) menus_.pointer.sample(ctx_);
+  return menus_.quitRequested ? Next::leave() : Next::stay();
 }
 
 void TitleScreen::decorations() {

@@ -1,12 +1,13 @@
 #pragma once
-// The title screen and the top-level loop: backdrop, fountains, sparks, the centre fan and the
-// menus, and from there the games the menus ask for.
+// The title screen, the bottom of the screen stack: backdrop, fountains, sparks, the centre fan
+// and the menus, and from there the games the menus ask for.
 #include <array>
 #include <memory>
 
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "core/Screen.h"
 #include "frontend/MenuTree.h"
 #include "gameplay/NewGame.h"
 #include "scores/ScoreTable.h"
@@ -16,12 +17,14 @@
 
 namespace zen {
 
-class TitleScreen {
+class TitleScreen : public Screen {
  public:
   // Creates the two game sessions, builds the menus and sets the title screen up.
   explicit TitleScreen(GameContext& ctx);
-  // Runs until "End" (returns without writing the settings) or the close button (ProgramExit).
-  void run();
+  // Backdrop, decorations and the menus, up to the picture.
+  Next step(GameContext& ctx) override;
+  // Trails, the idle count and the games asked for; leaves after "End" (the settings are not written).
+  Next afterFrame(GameContext& ctx) override;
 
   // --- for tests ---
   MenuBook& menus() { return menus_; }
@@ -32,8 +35,6 @@ class TitleScreen {
   const TitleBulletList& centreFan() const { return centre_; }
   const ParticleList& sparks() const { return sparks_; }
   const OnlineScores& scores() const { return scores_; }
-  // One pass of the top-level loop.
-  void frame();
 
  private:
   void setUp();

@@ -41,11 +41,11 @@ struct TitleScoresFixture : test::MenuFixture {
   }
   // Runs frames, each within the budget, until `until` holds or `limit` frames have run.
   template <typename Until>
-  int framesUntil(TitleScreen& t, Until until, int limit) {
+  int framesUntil(Until until, int limit) {
     int n = 0;
     for (; n < limit && !until(); ++n) {
       auto t0 = Clock::now();
-      t.frame();
+      screens.frame();
       EXPECT_LT(Clock::now() - t0, kFrameBudget) << "frame " << n;
       if (n % 10 == 9) std::this_thread::sleep_for(5ms);  // give the network a moment
     }
@@ -69,23 +69,19 @@ TEST(TitleScores, FramesAndClicksGoOnWhileTheTableIsOnItsWayThenItAppears) {
     FakeServer::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\n[ACE][900]<br>[BOB][800]<br>");
   });
   TitleScoresFixture f(server.port);
-  TitleScreen t(f.ctx);
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
 
   // The server holds its answer: 120 frames run, a click on "Scores" is answered.
-  EXPECT_EQ(f.framesUntil(
-                t, [] { return false; }, 60),
-            60);
+  EXPECT_EQ(f.framesUntil([] { return false; }, 60), 60);
   f.clickItem(t.menus().menu(MenuId::Main), "Scores");
-  EXPECT_EQ(f.framesUntil(
-                t, [] { return false; }, 60),
-            60);
+  EXPECT_EQ(f.framesUntil([] { return false; }, 60), 60);
   EXPECT_EQ(t.menus().current(), MenuId::Scores);
   EXPECT_EQ(f.pump.frameNumber(), 120);
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});  // as before anything arrived
 
   release = true;
   const auto arrived = [&] { return heldTable(t).size() == 3; };
-  f.framesUntil(t, arrived, 2000);
+  f.framesUntil(arrived, 2000);
   ASSERT_TRUE(arrived()) << "the table never arrived";
   EXPECT_EQ(heldTable(t), (std::vector<std::string>{"[ACE][900]", "[BOB][800]", ""}));
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
@@ -97,24 +93,24 @@ TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt)
     FakeServer::holdUntilStopped(stop);
   });
   TitleScoresFixture f(server.port);
-  auto t = std::make_unique<TitleScreen>(f.ctx);  // the game's own limits: up to 5 s for the fetch
-  EXPECT_EQ(f.framesUntil(
-                *t, [] { return false; }, 100),
-            100);
-  EXPECT_TRUE(scoresBusy(t->scores()));
-  // Closing the window unwinds past the title screen, which ends its requests.
+  // The game's own limits: up to 5 s for the fetch.
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  EXPECT_EQ(f.framesUntil([] { return false; }, 100), 100);
+  EXPECT_TRUE(scoresBusy(t.scores()));
+  // Closing the window empties the screen stack; the title screen ends its requests.
+  f.input.requestClose();
   auto t0 = Clock::now();
-  t.reset();
+  EXPECT_FALSE(f.screens.frame());
   EXPECT_LT(Clock::now() - t0, 500ms);
+  EXPECT_EQ(f.saves, 1);
 }
 
 TEST(TitleScores, AnUnreachableServerLeavesTheEmptyTable) {
   TitleScoresFixture f(testing::refusedPort());
-  TitleScreen t(f.ctx);
-  f.framesUntil(
-      t, [&] { return !scoresBusy(t.scores()); }, 2000);
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  f.framesUntil([&] { return !scoresBusy(t.scores()); }, 2000);
   EXPECT_FALSE(scoresBusy(t.scores()));
-  t.frame();
+  f.screens.frame();
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
 }
