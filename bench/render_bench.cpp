@@ -41,6 +41,7 @@
 #include "bench/GlHarness.h"
 #include "bench/ReplayTargets.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
 #include "platform/BmpFile.h"
 #include "platform/cpu/RasterKernels.h"
 #include "platform/sdl/GlGraphics.h"
@@ -697,11 +698,9 @@ int sweepMain(int framesPerWave, const std::string& json) {
     auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
-      demo->startWave(ctx, wave);
-      demo->beginPlay(ctx);
+      SoloWave play(ctx, *demo, wave);
       for (int f = 0; f < framesPerWave; ++f)
-        if (demo->playFrame(ctx) >= 0) break;
-      demo->endPlay();
+        if (play.frame() >= 0) break;
     }
   }
   report.add("sweep_peak_rss" + suffix, peakRssMb(), "MB");

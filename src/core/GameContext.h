@@ -55,10 +55,8 @@ struct GameContext {
   // The running game's score, mode and frame clocks: only the game moves them on.
   RunState run;
 
-  // Hooks the shell fills in, so gameplay reaches the menus and name entry without knowing them.
+  // Writes the settings file; the shell fills it in.
   std::function<void()> saveSettings = [] {};
-  std::function<int()> runPauseMenu = [] { return 0; };  // 1 = "Exit To Menu"
-  std::function<void(const std::string& table, int score)> runNameEntry = [](const std::string&, int) {};
 
   ImageHandle image(Img i) const { return i == Img::None ? kNoImage : images[static_cast<int>(i)]; }
   int imageWidth(Img i) const { return gfx.imageWidth(image(i)); }

@@ -5,6 +5,7 @@
 // the work that must see the frame ended (input polled, the trails darkened). A screen that
 // needs another one above it (pause menu, name entry) asks for it and is resumed with its
 // result, so nothing below the shell has to know the shell's screens.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ class Screen;
 // What a screen may ask the shell for without knowing the screens that answer it.
 struct ScreenRequest {
   enum class Kind { Pause, NameEntry };
+  static ScreenRequest pause() { return {Kind::Pause, {}, 0}; }
+  static ScreenRequest nameEntry(std::string table, int score) { return {Kind::NameEntry, std::move(table), score}; }
+
   Kind kind = Kind::Pause;
   std::string table;  // NameEntry: the score table and the score entered in it
   int score = 0;
@@ -73,6 +77,17 @@ class Screen {
   virtual Next afterFrame(GameContext&) { return Next::stay(); }
   // The screen pushed above this one has left with its result; the next step goes on from there.
   virtual void resume(GameContext&, int /*result*/) {}
+};
+
+// A screen that does its work at once, without a frame, and leaves with the result: answers that
+// need no picture (the gameplay driver's name entry, a test's pause menu).
+class ImmediateScreen : public Screen {
+ public:
+  explicit ImmediateScreen(std::function<int(GameContext&)> work) : work_(std::move(work)) {}
+  Next step(GameContext& ctx) override { return Next::leave(work_(ctx)); }
+
+ private:
+  std::function<int(GameContext&)> work_;
 };
 
 }  // namespace zen

@@ -45,6 +45,7 @@ Next::Kind ScreenStack::step() {
     case Next::Kind::Stay:
       break;
     case Next::Kind::Leave:
+      lastResult_ = next.result();
       pop();
       if (!entries_.empty()) entries_.back().screen->resume(ctx_, next.result());
       break;
@@ -61,10 +62,9 @@ Next::Kind ScreenStack::step() {
 
 bool ScreenStack::frame() {
   while (!entries_.empty()) {
-    if (step() == Next::Kind::Present) break;
+    if (step() == Next::Kind::Stay) return true;
   }
-  if (!entries_.empty() && entries_.back().frameEnded) step();
-  return !entries_.empty();
+  return false;
 }
 
 void ScreenStack::run() {

@@ -30,9 +30,12 @@ class ScreenStack {
   // One call into the top screen (its step, or its after-frame work when its frame has just
   // ended), acted on. Returns the screen's answer.
   Next::Kind step();
-  // Calls screens until a frame has ended, then lets the screen that ended it do its after-frame
-  // work once. False once the stack is empty.
+  // Calls screens until one has done a frame's work (its after-frame work answered Stay). That is
+  // one frame, or more when the after-frame work ends frames of its own (a respawn's warp-in).
+  // False once the stack is empty.
   bool frame();
+  // The result the last screen to leave left with.
+  int lastResult() const { return lastResult_; }
   // Until the stack is empty: the last screen left or the window was closed.
   void run();
 
@@ -48,6 +51,7 @@ class ScreenStack {
   GameContext& ctx_;
   Answer answer_;
   std::vector<Entry> entries_;
+  int lastResult_ = 0;
 };
 
 }  // namespace zen

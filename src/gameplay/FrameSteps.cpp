@@ -3,7 +3,6 @@
 
 #include "core/GameContext.h"
 #include "core/ListWalk.h"
-#include "core/ScoreTables.h"
 #include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
@@ -26,15 +25,6 @@ void updateRemoveDraw(GameContext& ctx, List& list) {
 
 }  // namespace
 
-int newGame::play(GameContext& ctx) {
-  beginPlay(ctx);
-  int result;
-  while ((result = playFrame(ctx)) < 0) {
-  }
-  endPlay();
-  return result;
-}
-
 void newGame::beginPlay(GameContext& ctx) {
   current = std::make_unique<WavePlay>();
   current->player = playerObject::Create(ctx);
@@ -42,21 +32,29 @@ void newGame::beginPlay(GameContext& ctx) {
   ctx.playSound(SoundChannel::Event, Snd::Rezin, 0.5f);
 }
 
-int newGame::playFrame(GameContext& ctx) {
+bool newGame::beginPlayFrame(GameContext& ctx) {
   WavePlay& w = *current;
-  Graphics& g = ctx.gfx;
-
-  // 1-3: bookkeeping, pause menu, warp burst.
+  // 1-2: bookkeeping; the pause menu asked for last frame opens now.
   w.pauseGuard += 1;
   if (demoMode) w.demoFrames += 1;
   w.frameScore = 0;
-  if (w.pauseRequested) {
-    if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
-    if (ctx.runPauseMenu() == 1) lives = -1;
-    if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
-    w.pauseRequested = 0;
-    if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
-  }
+  if (!w.pauseRequested) return false;
+  if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
+  return true;
+}
+
+void newGame::resumeFromPause(GameContext& ctx, int result) {
+  if (result == 1) lives = -1;
+  if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
+  current->pauseRequested = 0;
+  if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
+}
+
+void newGame::drawPlayFrame(GameContext& ctx) {
+  WavePlay& w = *current;
+  Graphics& g = ctx.gfx;
+
+  // 3: warp burst.
   if (ctx.run.warpFrame() < 150) {
     ctx.run.advanceWarpFrame();
     warp->frame(ctx);
@@ -95,38 +93,26 @@ int newGame::playFrame(GameContext& ctx) {
   if (ctx.input.takePauseRequest()) w.pauseRequested = 1;
 
   multiplierStep(ctx);
-  presentFrame(ctx);
+  traceFrame(ctx);
+}
+
+std::optional<int> newGame::afterPlayPicture(GameContext& ctx) {
+  WavePlay& w = *current;
+  Graphics& g = ctx.gfx;
+  // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
+  g.setColour(0, 0, 0);
+  g.setAlpha(0.4f);
+  g.setBlend(kBlendAlpha);
+  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
   g.resetDrawState();
 
-  // 22-26: after the picture: clear test, end of wave, demo, scoring.
+  // 22-26: clear test, end of wave, demo, scoring.
   invincibilityTrail(ctx);
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
   if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
   ctx.run.addPoints(w.frameScore * multiplier * ctx.difficulty);
-
-  // 27-30: death, game over, suicide.
-  if (playerDead) {
-    w.suicideActive = 0;
-    deathStep(ctx);
-  }
-  if (lives < 0) {
-    gameOverSequence(ctx);
-    return 1;
-  }
-  if (w.suicideActive) {
-    playerDead = 0;
-    suicideStep(ctx);
-  }
-  if (ctx.run.waveFrame() == 0) playerDead = 0;
-
-  // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
-  if (wave == 50 && w.waveOver && ctx.run.mode() == GameMode::Arcade) {
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
-    ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
-    ctx.saveSettings();
-  }
-  return w.waveOver ? 0 : -1;
+  return std::nullopt;
 }
 
 void newGame::spawnSparkles(GameContext& ctx) {
@@ -164,17 +150,6 @@ void newGame::updateEffects(GameContext& ctx) {
 }
 
 void newGame::textsStep(GameContext& ctx) { updateRemoveDraw(ctx, current->texts); }
-
-void newGame::presentFrame(GameContext& ctx) {
-  Graphics& g = ctx.gfx;
-  traceFrame(ctx);
-  ctx.endGameFrame();
-  // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
-  g.setColour(0, 0, 0);
-  g.setAlpha(0.4f);
-  g.setBlend(kBlendAlpha);
-  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
-}
 
 int newGame::demoStep(GameContext& ctx) {
   WavePlay& w = *current;

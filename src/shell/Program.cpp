@@ -12,7 +12,7 @@
 #include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 #include "shell/SettingsFile.h"
-#include "shell/TitleScreen.h"
+#include "shell/ProgramScreens.h"
 
 namespace zen {
 namespace {
@@ -36,47 +36,6 @@ void openDisplay(GameContext& ctx) {
     ctx.gfx.openDisplay(ctx.screenWidth, ctx.screenHeight, 0);
   }
   ctx.gfx.setTitle(kWindowTitle);
-}
-
-// One frame of the logo over "Loading...", then the images and sounds are loaded and the title
-// goes on top; when the title leaves, so does this screen.
-class LoadingScreen : public Screen {
- public:
-  explicit LoadingScreen(std::string dataDir) : dataDir_(std::move(dataDir)) {}
-
-  Next step(GameContext& ctx) override {
-    if (titleLeft_) return Next::leave();
-    drawLoadingScreen(ctx);
-    return Next::present(true);
-  }
-  Next afterFrame(GameContext& ctx) override {
-    ctx.gfx.resetDrawState();
-    loadImagesAndSounds(ctx, dataDir_);
-    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
-    return Next::push(std::make_unique<TitleScreen>(ctx));
-  }
-  void resume(GameContext&, int) override { titleLeft_ = true; }
-
- private:
-  static void drawLoadingScreen(GameContext& ctx);
-  std::string dataDir_;
-  bool titleLeft_ = false;
-};
-
-void LoadingScreen::drawLoadingScreen(GameContext& ctx) {
-  Graphics& g = ctx.gfx;
-  ctx.trace().sticky().set("screen", "loading");
-  g.resetDrawState();
-  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
-  g.setBlend(kBlendAlpha);
-  g.setScale(ctx.scaleX, ctx.scaleY);
-  ctx.drawImage(Img::Logo, static_cast<float>(ctx.screenWidth / 2), static_cast<float>(ctx.screenHeight / 2));
-  g.setAlpha(0.4f);
-  g.setColour(0, 0, 0);
-  g.drawText("Loading...", 15 * ctx.scaleX, 445 * ctx.scaleY);
-  g.setAlpha(1.0f);
-  g.setColour(255, 0, 0);
-  g.drawText("Loading...", 10 * ctx.scaleX, 440 * ctx.scaleY);
 }
 
 }  // namespace
@@ -123,8 +82,9 @@ int runProgram(int argc, char** argv) {
     ctx.computeScale();
     loadFonts(ctx);
     loadLogo(ctx, dataDir);
-    ScreenStack screens(ctx, nullptr);
-    screens.push(std::make_unique<LoadingScreen>(dataDir));
+    ProgramScreens programScreens(ctx);
+    ScreenStack screens(ctx, programScreens.answerer());
+    screens.push(programScreens.loading(dataDir));
     screens.run();
   } catch (const ProgramExit&) {
     // Close button or --frames: settings were written by endFrame.

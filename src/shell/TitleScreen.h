@@ -3,6 +3,7 @@
 // and the menus, and from there the games the menus ask for.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
@@ -10,6 +11,7 @@
 #include "core/Screen.h"
 #include "frontend/MenuTree.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/Runs.h"
 #include "scores/ScoreTable.h"
 #include "shell/DisplayModes.h"
 #include "shell/Particle2D.h"
@@ -35,14 +37,19 @@ class TitleScreen : public Screen {
   const TitleBulletList& centreFan() const { return centre_; }
   const ParticleList& sparks() const { return sparks_; }
   const OnlineScores& scores() const { return scores_; }
+  // For the name entry: the scores it is sent with and the run's star stream.
+  OnlineScores& onlineScores() { return scores_; }
+  RadialStream& stream() { return *stream_; }
 
  private:
   void setUp();
   void backdropFrame();
   void decorations();
-  void demonstration();
+  // The work after the picture, from where it stopped; a game to play goes on top first.
+  std::optional<Next> afterWork();
+  void trails();
   void refreshAfterGame();
-  void runRequestedGames();
+  std::unique_ptr<Screen> makeRun(RunScreen::Kind kind);
 
   GameContext& ctx_;
   std::unique_ptr<newGame> playerGame_, demoGame_;
@@ -62,6 +69,9 @@ class TitleScreen : public Screen {
   int frameCounter_ = 0, idleCounter_ = 0;
   int idleX_ = 0, idleY_ = 0;
   bool refresh_ = false;
+  // Where the after-picture work goes on once the game put on top of the title has left.
+  enum class After { Trails, Demonstration, Arcade, Extend };
+  After after_ = After::Trails;
 };
 
 }  // namespace zen

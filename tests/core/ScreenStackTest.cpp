@@ -92,7 +92,7 @@ TEST_F(StackFixture, ARequestIsAnsweredByTheScreenTheAnswerMakes) {
     asked.push_back(r.table + ":" + std::to_string(r.score));
     return scripted("answer", {[] { return Next::leave(3); }});
   });
-  ScreenRequest entry{ScreenRequest::Kind::NameEntry, "ZTarcade7", 4321};
+  const ScreenRequest entry = ScreenRequest::nameEntry("ZTarcade7", 4321);
   stack.push(scripted("game", {[&] { return Next::ask(entry); }, present}));
   stack.frame();
   EXPECT_EQ(asked, std::vector<std::string>{"ZTarcade7:4321"});

@@ -63,7 +63,9 @@ class MenuFixture {
   FramePump pump;
   GameContext ctx;
   int saves = 0;
-  ScreenStack screens{ctx, nullptr};
+  // What answers the screens' requests (none unless a test sets it).
+  ScreenStack::Answer answer;
+  ScreenStack screens{ctx, [this](GameContext& c, const ScreenRequest& r) { return answer(c, r); }};
 };
 
 }  // namespace zen::test

@@ -147,7 +147,7 @@ TEST_F(FlowTest, MusicAndSoundPlayOnlyWhenTheirSwitchIsOne) {
     const int music = playsOf(Snd::Music), rave = playsOf(Snd::Rave), chink = playsOf(Snd::Chink);
     ctx.playMusic(Snd::Music, 0.25f);  // the title music at start-up
     game->reset(ctx);
-    game->startWave(ctx, 3);
+    startWave(3);
     ctx.playSound(7, Snd::Chink);
     const int expected = value == 1 ? 1 : 0;
     EXPECT_EQ(playsOf(Snd::Music) - music, expected);
@@ -241,7 +241,7 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
   {
     SCOPED_TRACE("paused");
     freshWave();
-    ctx.runPauseMenu = [this] {
+    pauseMenu = [this] {
       press();
       return 0;
     };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/MenuTree.h"
+#include "shell/ProgramScreens.h"
 #include "shell/TitleScreen.h"
 #include "frontend/MenuFixture.h"
 
@@ -53,8 +54,11 @@ TEST(TitleScreen, DemonstrationStartsAfterAThousandStillFramesOnTheMainMenu) {
   EXPECT_EQ(t.idleCounter(), 1004);
   EXPECT_EQ(f.pump.frameNumber(), 1605);
   t.menus().setCurrent(MenuId::Main);
-  f.screens.frame();
-  EXPECT_GE(f.pump.frameNumber(), 1606 + 500);  // a demonstration game ran inside that frame
+  f.screens.frame();  // its after-frame work puts a demonstration game on top of the title
+  ASSERT_GT(f.screens.depth(), 1u);
+  while (f.screens.depth() > 1) f.screens.step();
+  EXPECT_GE(f.pump.frameNumber(), 1606 + 500);
+  f.screens.step();  // the title goes on from where it was: the count starts again
   EXPECT_EQ(t.idleCounter(), 0);
   EXPECT_EQ(f.gfx().currentFont(), f.ctx.fontMain);
 }
@@ -110,7 +114,9 @@ TEST(TitleScreen, FountainsSparksAndCentreFanEmitEverySecondFrame) {
 TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
   TitleFixture f;
   f.ctx.settings.highestWave = 0;
-  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  ProgramScreens program(f.ctx);
+  f.answer = program.answerer();
+  TitleScreen& t = f.show(program.title());
   t.menus().setCurrent(MenuId::Arcade);
   auto [px, py] = f.centreOf(t.menus().menu(MenuId::Arcade), 1);
 
@@ -124,7 +130,10 @@ TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
   f.script("20 key 27\n25 mouse " + std::to_string(ex) + " " + std::to_string(ey) +
            "\n27 click 1\n200 key 13\n220 key 13\n240 key 13\n");
   f.clickAt(px, py);
-  f.screens.frame();
+  f.screens.frame();  // the game goes on top of the title
+  ASSERT_GT(f.screens.depth(), 1u);
+  while (f.screens.depth() > 1) f.screens.step();
+  f.screens.step();  // the rest of the title's frame, and the next
   EXPECT_EQ(t.menus().current(), MenuId::Arcade);
   EXPECT_GT(f.pump.frameNumber(), 170);
   EXPECT_FALSE(t.menus().arcadeRequested);

@@ -1,0 +1,79 @@
+#include "shell/ProgramScreens.h"
+
+#include "core/GameContext.h"
+#include "frontend/PauseMenu.h"
+#include "scores/NameEntry.h"
+#include "shell/AssetLoader.h"
+#include "shell/TitleScreen.h"
+
+namespace zen {
+namespace {
+
+// One frame of the logo over "Loading...", then the images and sounds are loaded and the title
+// goes on top; when the title leaves, so does this screen.
+class LoadingScreen : public Screen {
+ public:
+  LoadingScreen(ProgramScreens& screens, std::string dataDir) : screens_(screens), dataDir_(std::move(dataDir)) {}
+
+  Next step(GameContext& ctx) override {
+    if (titleLeft_) return Next::leave();
+    draw(ctx);
+    return Next::present(true);
+  }
+  Next afterFrame(GameContext& ctx) override {
+    ctx.gfx.resetDrawState();
+    loadImagesAndSounds(ctx, dataDir_);
+    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
+    return Next::push(screens_.title());
+  }
+  void resume(GameContext&, int) override { titleLeft_ = true; }
+
+ private:
+  static void draw(GameContext& ctx);
+  ProgramScreens& screens_;
+  std::string dataDir_;
+  bool titleLeft_ = false;
+};
+
+void LoadingScreen::draw(GameContext& ctx) {
+  Graphics& g = ctx.gfx;
+  ctx.trace().sticky().set("screen", "loading");
+  g.resetDrawState();
+  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
+  g.setBlend(kBlendAlpha);
+  g.setScale(ctx.scaleX, ctx.scaleY);
+  ctx.drawImage(Img::Logo, static_cast<float>(ctx.screenWidth / 2), static_cast<float>(ctx.screenHeight / 2));
+  g.setAlpha(0.4f);
+  g.setColour(0, 0, 0);
+  g.drawText("Loading...", 15 * ctx.scaleX, 445 * ctx.scaleY);
+  g.setAlpha(1.0f);
+  g.setColour(255, 0, 0);
+  g.drawText("Loading...", 10 * ctx.scaleX, 440 * ctx.scaleY);
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> ProgramScreens::loading(const std::string& dataDir) {
+  return std::make_unique<LoadingScreen>(*this, dataDir);
+}
+
+std::unique_ptr<TitleScreen> ProgramScreens::title() {
+  auto title = std::make_unique<TitleScreen>(ctx_);
+  title_ = title.get();
+  return title;
+}
+
+std::unique_ptr<Screen> ProgramScreens::answer(const ScreenRequest& request) {
+  switch (request.kind) {
+    case ScreenRequest::Kind::Pause:
+      return std::make_unique<ImmediateScreen>([](GameContext& ctx) { return pauseMenu(ctx); });
+    case ScreenRequest::Kind::NameEntry:
+    default:
+      return std::make_unique<ImmediateScreen>([this, request](GameContext& ctx) {
+        nameEntry(ctx, title_->onlineScores(), &title_->stream(), request.table, request.score);
+        return 0;
+      });
+  }
+}
+
+}  // namespace zen
