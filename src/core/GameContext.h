@@ -16,9 +16,6 @@
 
 namespace zen {
 
-// Thrown by endFrame when the window's close button (or --frames) ends the program.
-struct ProgramExit {};
-
 struct GameContext {
   GameContext(Backend& backend, Input& input, FramePump& pump)
       : backend(backend), gfx(backend.graphics()), audio(backend.audio()), input(input), pump(pump) {
@@ -68,10 +65,6 @@ struct GameContext {
   // Music on channel 0, looping, only with musicOn.
   void playMusic(Snd track, float rate);
 
-  // Ends a frame of any loop. On the close button: settings saved, ProgramExit thrown.
-  void endFrame(bool paced);
-  // Paced unless turbo mode is on.
-  void endGameFrame() { endFrame(turboMode == 0); }
   TraceWriter& trace() { return pump.trace(); }
 };
 

@@ -260,7 +260,7 @@ void MenuBook::setTurboLabels(const std::string& label) {
   }
 }
 
-void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
+std::optional<int> MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
   Graphics& g = ctx.gfx;
   if (withMenuDrawState) {
     g.setRotation(0);
@@ -283,12 +283,33 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
       if (hooks_.drawScores) hooks_.drawScores();
       break;
     case MenuWork::KeyScreen:
-      keyConfigScreen(ctx);
+      if (std::optional<int> box = keyConfigScreen(ctx)) {
+        keyBox_ = *box;
+        return box;
+      }
       break;
     case MenuWork::JoystickScreen:
       joystickConfigScreen(ctx, joystickCount);
       break;
   }
+  stepTail(ctx);
+  return std::nullopt;
+}
+
+std::optional<int> MenuBook::finishStep(GameContext& ctx, int key) {
+  assignKey(ctx, keyBox_, key);
+  if (std::optional<int> box = clickedKeyBox(ctx, keyBox_ + 1)) {
+    keyBox_ = *box;
+    return box;
+  }
+  stepTail(ctx);
+  return std::nullopt;
+}
+
+void MenuBook::stepTail(GameContext& ctx) {
+  Graphics& g = ctx.gfx;
+  const MenuDef& def = menuDef(current_);
+  const int h = hover_;
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
   if (h >= 1 && h <= static_cast<int>(def.entries.size())) {
     const MenuEntry& e = def.entries[h - 1];

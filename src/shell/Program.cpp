@@ -73,21 +73,20 @@ int runProgram(int argc, char** argv) {
     ctx.trace().event("settingsSaved");
   };
 
-  try {
-    ctx.screenWidth = ctx.settings.screenWidth;
-    ctx.screenHeight = ctx.settings.screenHeight;
-    ctx.computeProjection();
-    openDisplay(ctx);
-    ctx.computeProjection();
-    ctx.computeScale();
-    loadFonts(ctx);
-    loadLogo(ctx, dataDir);
+  ctx.screenWidth = ctx.settings.screenWidth;
+  ctx.screenHeight = ctx.settings.screenHeight;
+  ctx.computeProjection();
+  openDisplay(ctx);
+  ctx.computeProjection();
+  ctx.computeScale();
+  loadFonts(ctx);
+  loadLogo(ctx, dataDir);
+  {
+    // Until the last screen leaves ("End") or the window is closed (the settings are written).
     ProgramScreens programScreens(ctx);
     ScreenStack screens(ctx, programScreens.answerer());
     screens.push(programScreens.loading(dataDir));
     screens.run();
-  } catch (const ProgramExit&) {
-    // Close button or --frames: settings were written by endFrame.
   }
   pump.finish();
   return 0;

@@ -66,13 +66,11 @@ std::unique_ptr<TitleScreen> ProgramScreens::title() {
 std::unique_ptr<Screen> ProgramScreens::answer(const ScreenRequest& request) {
   switch (request.kind) {
     case ScreenRequest::Kind::Pause:
-      return std::make_unique<ImmediateScreen>([](GameContext& ctx) { return pauseMenu(ctx); });
+      return std::make_unique<PauseMenuScreen>(ctx_);
     case ScreenRequest::Kind::NameEntry:
     default:
-      return std::make_unique<ImmediateScreen>([this, request](GameContext& ctx) {
-        nameEntry(ctx, title_->onlineScores(), &title_->stream(), request.table, request.score);
-        return 0;
-      });
+      return std::make_unique<NameEntryScreen>(ctx_, title_->onlineScores(), &title_->stream(), request.table,
+                                               request.score);
   }
 }
 

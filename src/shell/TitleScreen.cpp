@@ -3,6 +3,7 @@
 #include "backdrop/ColourSet.h"
 #include "core/Geometry.h"
 #include "core/ListWalk.h"
+#include "frontend/ControlScreens.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
@@ -69,6 +70,10 @@ void TitleScreen::backdropFrame() {
 }
 
 Next TitleScreen::step(GameContext&) {
+  if (capturingKey_) {
+    capturingKey_ = false;
+    return afterMenuStep(menus_.finishStep(ctx_, capturedKey_));
+  }
   if (after_ != After::Trails) {
     if (std::optional<Next> game = afterWork()) return std::move(*game);
     if (menus_.quitRequested) return Next::leave();
@@ -87,11 +92,21 @@ Next TitleScreen::step(GameContext&) {
   g.setScale(1, 1);
   g.setAlpha(1);
   decorations();
-  menus_.step(ctx_, true);
+  return afterMenuStep(menus_.step(ctx_, true));
+}
 
-  g.resetDrawState();
+Next TitleScreen::afterMenuStep(std::optional<int> keyBox) {
+  if (keyBox) {
+    capturingKey_ = true;
+    return Next::push(std::make_unique<KeyCaptureScreen>());
+  }
+  ctx_.gfx.resetDrawState();
   menus_.traceFrame(ctx_);
   return Next::present(ctx_.turboMode == 0);
+}
+
+void TitleScreen::resume(GameContext&, int result) {
+  if (capturingKey_) capturedKey_ = result;
 }
 
 Next TitleScreen::afterFrame(GameContext&) {

@@ -27,6 +27,8 @@ class TitleScreen : public Screen {
   Next step(GameContext& ctx) override;
   // Trails, the idle count and the games asked for; leaves after "End" (the settings are not written).
   Next afterFrame(GameContext& ctx) override;
+  // A game has left, or the key capture with its key.
+  void resume(GameContext& ctx, int result) override;
 
   // --- for tests ---
   MenuBook& menus() { return menus_; }
@@ -48,6 +50,7 @@ class TitleScreen : public Screen {
   // The work after the picture, from where it stopped; a game to play goes on top first.
   std::optional<Next> afterWork();
   void trails();
+  Next afterMenuStep(std::optional<int> keyBox);
   void refreshAfterGame();
   std::unique_ptr<Screen> makeRun(RunScreen::Kind kind);
 
@@ -72,6 +75,8 @@ class TitleScreen : public Screen {
   // Where the after-picture work goes on once the game put on top of the title has left.
   enum class After { Trails, Demonstration, Arcade, Extend };
   After after_ = After::Trails;
+  bool capturingKey_ = false;  // the key capture is on top
+  int capturedKey_ = 0;
 };
 
 }  // namespace zen

@@ -93,23 +93,22 @@ int main(int argc, char** argv) {
   ctx.rng.seed(cl->seed ? *cl->seed : 1);
   ctx.settings.controlScheme = scheme;
   ctx.difficulty = difficulty;
-  try {
-    ctx.screenWidth = width;
-    ctx.screenHeight = height;
-    ctx.computeProjection();
-    if (!ctx.gfx.openDisplay(width, height, 0)) return 1;
-    ctx.computeScale();
-    loadFonts(ctx);
-    loadImagesAndSounds(ctx, executableDir());
-    auto game = newGame::Create(ctx, 1, 4);
-    const RunScreen::Kind kind = demo     ? RunScreen::Kind::Demonstration
-                                 : extend ? RunScreen::Kind::Extend
-                                          : RunScreen::Kind::Arcade;
+  ctx.screenWidth = width;
+  ctx.screenHeight = height;
+  ctx.computeProjection();
+  if (!ctx.gfx.openDisplay(width, height, 0)) return 1;
+  ctx.computeScale();
+  loadFonts(ctx);
+  loadImagesAndSounds(ctx, executableDir());
+  auto game = newGame::Create(ctx, 1, 4);
+  const RunScreen::Kind kind = demo     ? RunScreen::Kind::Demonstration
+                               : extend ? RunScreen::Kind::Extend
+                                        : RunScreen::Kind::Arcade;
+  {
     ScreenStack screens(ctx, answer);
     screens.push(std::make_unique<DriverScreen>(
         std::make_unique<RunScreen>(*game, kind, wave, [&] { game->stream->frame(ctx); })));
     screens.run();
-  } catch (const ProgramExit&) {
   }
   pump.finish();
   return 0;
