@@ -3,17 +3,16 @@
 #include "core/GameContext.h"
 #include "frontend/PauseMenu.h"
 #include "scores/NameEntry.h"
-#include "shell/AssetLoader.h"
 #include "shell/TitleScreen.h"
 
 namespace zen {
 namespace {
 
-// One frame of the logo over "Loading...", then the images and sounds are loaded and the title
-// goes on top; when the title leaves, so does this screen.
+// One frame of the logo over "Loading...", then the rest of the start-up and the title goes on
+// top; when the title leaves, so does this screen.
 class LoadingScreen : public Screen {
  public:
-  LoadingScreen(ProgramScreens& screens, std::string dataDir) : screens_(screens), dataDir_(std::move(dataDir)) {}
+  LoadingScreen(ProgramScreens& screens, StartUpOptions startUp) : screens_(screens), startUp_(std::move(startUp)) {}
 
   Next step(GameContext& ctx) override {
     if (titleLeft_) return Next::leave();
@@ -22,8 +21,7 @@ class LoadingScreen : public Screen {
   }
   Next afterFrame(GameContext& ctx) override {
     ctx.gfx.resetDrawState();
-    loadImagesAndSounds(ctx, dataDir_);
-    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
+    loadAssets(ctx, startUp_);
     return Next::push(screens_.title());
   }
   void resume(GameContext&, int) override { titleLeft_ = true; }
@@ -31,7 +29,7 @@ class LoadingScreen : public Screen {
  private:
   static void draw(GameContext& ctx);
   ProgramScreens& screens_;
-  std::string dataDir_;
+  StartUpOptions startUp_;
   bool titleLeft_ = false;
 };
 
@@ -53,8 +51,8 @@ void LoadingScreen::draw(GameContext& ctx) {
 
 }  // namespace
 
-std::unique_ptr<Screen> ProgramScreens::loading(const std::string& dataDir) {
-  return std::make_unique<LoadingScreen>(*this, dataDir);
+std::unique_ptr<Screen> ProgramScreens::loading(const StartUpOptions& startUp) {
+  return std::make_unique<LoadingScreen>(*this, startUp);
 }
 
 std::unique_ptr<TitleScreen> ProgramScreens::title() {

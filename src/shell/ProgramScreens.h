@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ScreenStack.h"
+#include "shell/StartUp.h"
 
 namespace zen {
 
@@ -16,7 +17,7 @@ class ProgramScreens {
   explicit ProgramScreens(GameContext& ctx) : ctx_(ctx) {}
 
   // The program's first screen: one frame of "Loading...", then the title.
-  std::unique_ptr<Screen> loading(const std::string& dataDir);
+  std::unique_ptr<Screen> loading(const StartUpOptions& startUp);
   // The title screen; its scores and star stream serve the name entry.
   std::unique_ptr<TitleScreen> title();
   // The screen that answers a request.

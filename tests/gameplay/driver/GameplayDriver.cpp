@@ -16,7 +16,7 @@
 #include "gameplay/NewGame.h"
 #include "gameplay/Runs.h"
 #include "platform/Files.h"
-#include "shell/AssetLoader.h"
+#include "shell/StartUp.h"
 #include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 
@@ -93,13 +93,13 @@ int main(int argc, char** argv) {
   ctx.rng.seed(cl->seed ? *cl->seed : 1);
   ctx.settings.controlScheme = scheme;
   ctx.difficulty = difficulty;
-  ctx.screenWidth = width;
-  ctx.screenHeight = height;
-  ctx.computeProjection();
-  if (!ctx.gfx.openDisplay(width, height, 0)) return 1;
-  ctx.computeScale();
-  loadFonts(ctx);
-  loadImagesAndSounds(ctx, executableDir());
+  StartUpOptions startUp;
+  startUp.dataDir = executableDir();
+  startUp.width = width;
+  startUp.height = height;
+  startUp.logo = false;
+  startUp.titleMusic = false;
+  if (!zen::startUp(ctx, startUp)) return 1;
   auto game = newGame::Create(ctx, 1, 4);
   const RunScreen::Kind kind = demo     ? RunScreen::Kind::Demonstration
                                : extend ? RunScreen::Kind::Extend
