@@ -83,7 +83,7 @@ HeadlessGame::HeadlessGame(int width, int height, const std::string& dataDir, ui
 }
 
 std::unique_ptr<newGame> insaneDemonstration(GameContext& ctx) {
-  ctx.difficulty = 3;
+  ctx.run.beginDemonstration(3);
   ctx.turboMode = 1;
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);

@@ -149,9 +149,8 @@ Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   scene.name = "respawn";
   HeadlessGame hg(1024, 768, dataDir, 300 + wave);
   GameContext& ctx = hg.ctx;
-  ctx.difficulty = 3;
   ctx.turboMode = 1;
-  ctx.run.begin(GameMode::Arcade);
+  ctx.run.begin(GameMode::Arcade, 3);
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);
   SoloWave play(ctx, *game, wave);

@@ -45,11 +45,13 @@ struct GameContext {
   std::array<ImageHandle, static_cast<int>(Img::Count)> images;
   std::array<SoundHandle, static_cast<int>(Snd::Count)> sounds;
 
-  // Chosen in the menus. An Extend run steps the difficulty up on its own and leaves it at Normal.
-  int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
+  // Owned by the menus (their Difficulty entry; an Extend start sets Normal). A run copies it
+  // into its RunState when it begins and never writes it back.
+  int chosenDifficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
+  // Owned by the menus (the Turbo entries): 1 leaves the title's and the play frames unpaced.
   int turboMode = 0;
 
-  // The running game's score, mode and frame clocks: only the game moves them on.
+  // The running game's mode, difficulty, score and frame clocks, moved on by its operations only.
   RunState run;
 
   // Writes the settings file; the shell fills it in.

@@ -360,7 +360,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       arcadeRequested = true;
       break;
     case A::PlayExtend:
-      ctx.difficulty = 1;
+      ctx.chosenDifficulty = 1;
       startWave = 1;
       extendRequested = true;
       break;
@@ -375,7 +375,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
     case A::Difficulty: {
       LabelChange c = difficultyCycle().click(label);
       relabel(c.label);
-      ctx.difficulty = c.value;
+      ctx.chosenDifficulty = c.value;
       break;
     }
     case A::Turbo: {
@@ -388,7 +388,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
     case A::StartWave:
       startWave = e.arg;
       if (waveMenuReturn == M::Extend) {
-        ctx.difficulty = 1;
+        ctx.chosenDifficulty = 1;
         extendRequested = true;
       } else if (waveMenuReturn == M::Arcade) {
         arcadeRequested = true;

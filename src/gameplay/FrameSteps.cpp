@@ -111,7 +111,7 @@ std::optional<int> newGame::afterPlayPicture(GameContext& ctx) {
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
   if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
-  ctx.run.addPoints(w.frameScore * multiplier * ctx.difficulty);
+  ctx.run.addPoints(w.frameScore * multiplier * ctx.run.difficulty());
   return std::nullopt;
 }
 

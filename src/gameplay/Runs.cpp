@@ -15,7 +15,7 @@ constexpr int kExtendWaves = 150;
 
 void traceGameStart(GameContext& ctx, const char* mode, int wave) {
   JsonObject details;
-  details.set("mode", mode).set("wave", wave).set("difficulty", ctx.difficulty);
+  details.set("mode", mode).set("wave", wave).set("difficulty", ctx.run.difficulty());
   ctx.trace().event("gameStart", details);
 }
 
@@ -27,18 +27,18 @@ RunScreen::RunScreen(newGame& game, Kind kind, int startWave, BackdropFrame back
 void RunScreen::begin(GameContext& ctx) {
   switch (kind_) {
     case Kind::Arcade:
-      ctx.run.begin(GameMode::Arcade);
+      ctx.run.begin(GameMode::Arcade, ctx.chosenDifficulty);
       traceGameStart(ctx, "arcade", wave_);
       game_.reset(ctx);
       break;
     case Kind::Extend:
-      ctx.run.begin(GameMode::Extend);
-      ctx.difficulty = 1;
+      ctx.run.begin(GameMode::Extend, 1);
       traceGameStart(ctx, "extend", wave_);
       game_.reset(ctx);
       break;
     case Kind::Demonstration: {
       static constexpr std::array<int, 10> kDemoWaves = {10, 20, 47, 35, 44, 19, 25, 33, 42, 43};
+      ctx.run.beginDemonstration(ctx.chosenDifficulty);
       game_.demoMode = 1;
       wave_ = kDemoWaves[static_cast<size_t>(ctx.rng.intIn(1, 10) - 1)];
       traceGameStart(ctx, "demo", wave_);
@@ -90,7 +90,7 @@ void RunScreen::waveEnded(GameContext& ctx, int result) {
       count_ += 1;
       if (wave_ > 50) {
         wave_ = 1;
-        ctx.difficulty += 1;
+        ctx.run.stepUpDifficulty();
       }
       if (result_ != 1 && count_ <= kExtendWaves)
         stage_ = Stage::NextWave;
@@ -129,7 +129,6 @@ void RunScreen::drawGameComplete(GameContext& ctx) {
 }
 
 Next RunScreen::finish(GameContext& ctx) {
-  if (kind_ == Kind::Extend) ctx.difficulty = 1;
   if (kind_ == Kind::Demonstration) {
     ctx.run.restartWarpFrame();
     ctx.gfx.setFont(ctx.fontMain);

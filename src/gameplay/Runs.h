@@ -18,7 +18,7 @@ class RunScreen : public Screen {
  public:
   enum class Kind {
     Arcade,         // waves from the start wave to 50; "Game Complete" after wave 50 (also when it was lost)
-    Extend,         // the remaining waves at Normal, then 1-50 at Hard and at Insane; difficulty is 1 afterwards
+    Extend,         // the remaining waves at Normal, then 1-50 at Hard and at Insane
     Demonstration,  // the unattended game at a wave drawn from its table
   };
   // startWave is not used by a demonstration.

@@ -58,7 +58,7 @@ void WaveScreen::resume(GameContext& ctx, int result) {
     game_.resumeFromPause(ctx, result);
     stage_ = Stage::PauseLeft;
   } else if (stage_ == Stage::Entry && entryAtWaveFifty_) {
-    ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
+    ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.run.difficulty());
     ctx.saveSettings();
     stage_ = Stage::FrameDone;
   } else if (stage_ == Stage::Entry) {

@@ -54,15 +54,27 @@ TEST_F(RunsTest, ArcadeRunShowsGameCompleteAlsoWhenWaveFiftyIsLost) {
   EXPECT_EQ(channelsOf(Snd::GameComplete), std::vector<int>{4});
 }
 
-TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
-  ctx.difficulty = 3;
+// The menus own the chosen difficulty; a run plays at its own, which Extend starts at Normal
+// and steps up past wave 50.
+TEST_F(RunsTest, ExtendRunPlaysFromNormalAndLeavesTheChosenDifficultyAlone) {
+  ctx.chosenDifficulty = 3;
   leaveEveryWave();
   run(*game, RunScreen::Kind::Extend, 5);
-  EXPECT_EQ(ctx.difficulty, 1);
+  EXPECT_EQ(ctx.run.difficulty(), 1);
+  EXPECT_EQ(ctx.chosenDifficulty, 3);
   EXPECT_EQ(ctx.run.mode(), GameMode::Extend);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTextend7");
   EXPECT_EQ(backdropFrames, 0);
+
+  leaveEveryWave();
+  run(*game, RunScreen::Kind::Extend, 50);  // lost on wave 50: the next wave would be 1 on Hard
+  EXPECT_EQ(ctx.run.difficulty(), 2);
+  EXPECT_EQ(ctx.chosenDifficulty, 3);
+
+  leaveEveryWave();
+  run(*game, RunScreen::Kind::Arcade, 7);
+  EXPECT_EQ(ctx.run.difficulty(), 3);  // an Arcade run takes the chosen one
 }
 
 TEST_F(RunsTest, ANewGameStartsFromScratchAfterAnother) {

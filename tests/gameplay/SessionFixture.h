@@ -13,7 +13,7 @@ class SessionFixture : public GameFixture {
   explicit SessionFixture(int width = 640, int height = 480) : GameFixture(width, height) {
     game = newGame::Create(ctx, 1, 4);
     game->reset(ctx);
-    ctx.run.begin(GameMode::Arcade);
+    ctx.run.begin(GameMode::Arcade, 1);
     ctx.settings.controlScheme = 1;
     ctx.saveSettings = [this] { ++settingsSaves; };
   }

@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
   ctx.fontSmall = gfx.loadFont(font, 15);
   ctx.settings.controlScheme = 1;
   ctx.settings.shrapnelOn = 1;
-  ctx.difficulty = difficulty;
-  ctx.run.begin(GameMode::Arcade);
+  ctx.run.begin(GameMode::Arcade, difficulty);
 
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   GameContext ctx(*backend, input, pump);
   ctx.rng.seed(cl->seed ? *cl->seed : 1);
   ctx.settings.controlScheme = scheme;
-  ctx.difficulty = difficulty;
+  ctx.chosenDifficulty = difficulty;  // as the menus would
   StartUpOptions startUp;
   startUp.dataDir = executableDir();
   startUp.width = width;
