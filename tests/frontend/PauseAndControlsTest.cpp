@@ -166,7 +166,7 @@ TEST(KeyScreen, TheCloseButtonStillWorksWhileWaitingForAKey) {
   f.show(std::make_unique<PauseMenuScreen>(f.ctx));
   while (f.pump.frameNumber() < 11) f.screens.frame();
   EXPECT_EQ(f.screens.depth(), 2u);  // waiting for the key
-  f.screens.run();
+  EXPECT_FALSE(f.screens.frame());  // the close button empties the stack
   EXPECT_TRUE(f.screens.empty());
   EXPECT_EQ(f.pump.frameNumber(), 12);
   EXPECT_EQ(f.saves, 1);

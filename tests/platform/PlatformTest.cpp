@@ -175,7 +175,8 @@ TEST_F(HeadlessFixture, FramesLimitActsAsTheCloseButton) {
   int frames = 0;
   ScreenStack stack(ctx, nullptr);
   stack.push(std::make_unique<Endless>(frames));
-  stack.run();
+  for (int i = 0; i < 10 && stack.frame(); ++i) {
+  }
   EXPECT_TRUE(stack.empty());
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(pump.frameNumber(), 3);
