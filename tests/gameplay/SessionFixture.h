@@ -32,7 +32,7 @@ class SessionFixture : public GameFixture {
   // Loads wave n, spawns it and runs its warp-in; the play has begun when it returns.
   void startWave(int n) { play = std::make_unique<SoloWave>(ctx, *game, n, answer()); }
 
-  // Starts play() on a wave holding only the given enemies. Unless clearable, the clear test
+  // Begins the play of a wave holding only the given enemies. Unless clearable, the clear test
   // never holds (the enemy count and the rescue total are out of reach).
   void bareWave(int wave, EnemyList enemies = {}, bool clearable = false) {
     game->wave = wave;
