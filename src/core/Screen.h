@@ -25,6 +25,10 @@ struct ScreenRequest {
   int score = 0;
 };
 
+// What the pause menu leaves with, for the screen that asked for it.
+inline constexpr int kBackToGame = 0;
+inline constexpr int kExitToMenu = 1;
+
 // The answer of a screen's step or afterFrame.
 class Next {
  public:

@@ -8,7 +8,7 @@ namespace zen {
 
 ScreenStack::ScreenStack(GameContext& ctx, Answer answer) : ctx_(ctx), answer_(std::move(answer)) {}
 
-// Screens go top first, as they were stacked.
+// The last screen pushed goes first, as when the window is closed.
 ScreenStack::~ScreenStack() { clear(); }
 
 Screen& ScreenStack::push(std::unique_ptr<Screen> screen) {

@@ -463,12 +463,12 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     case A::BackToGame:
       ctx.saveSettings();
-      pauseResult = 0;
+      pauseResult = kBackToGame;
       break;
     case A::ExitToMenu:
       ctx.saveSettings();
       ctx.audio.stop(SoundChannel::Music);
-      pauseResult = 1;
+      pauseResult = kExitToMenu;
       break;
   }
   if (e.next != M::None) setCurrent(e.next);

@@ -161,7 +161,7 @@ class MenuBook {
   bool arcadeRequested = false;
   bool extendRequested = false;
   int startWave = 1;
-  int pauseResult = -1;  // pause pages: 0 back to the game, 1 leave it
+  int pauseResult = -1;  // pause pages: kBackToGame or kExitToMenu once chosen
 
   MenuId waveMenuReturn = MenuId::None;
   int pendingDepth = 0;

@@ -56,9 +56,9 @@ Next PauseMenuScreen::afterFrame(GameContext& ctx) {
   const Settings& s = ctx.settings;
   if (ctx.input.joyButtonDown(s.joyPort, s.joyPauseButton) && frameCounter_ > 50) {
     ctx.saveSettings();
-    return leave(ctx, 0);
+    return leave(ctx, kBackToGame);
   }
-  if (leaving_) return leave(ctx, 0);
+  if (leaving_) return leave(ctx, kBackToGame);
   return Next::stay();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/GameContext.h"
 #include "core/ListWalk.h"
+#include "core/Screen.h"
 #include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
@@ -44,7 +45,7 @@ bool newGame::beginPlayFrame(GameContext& ctx) {
 }
 
 void newGame::resumeFromPause(GameContext& ctx, int result) {
-  if (result == 1) lives = -1;
+  if (result == kExitToMenu) lives = -1;
   if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
   current->pauseRequested = 0;
   if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
@@ -96,7 +97,7 @@ void newGame::drawPlayFrame(GameContext& ctx) {
   traceFrame(ctx);
 }
 
-std::optional<int> newGame::afterPlayPicture(GameContext& ctx) {
+bool newGame::afterPlayPicture(GameContext& ctx) {
   WavePlay& w = *current;
   Graphics& g = ctx.gfx;
   // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
@@ -110,9 +111,9 @@ std::optional<int> newGame::afterPlayPicture(GameContext& ctx) {
   invincibilityTrail(ctx);
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
-  if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
+  if (demoOver(ctx)) return true;
   ctx.run.addPoints(w.frameScore * multiplier * ctx.run.difficulty());
-  return std::nullopt;
+  return false;
 }
 
 void newGame::spawnSparkles(GameContext& ctx) {
@@ -151,18 +152,17 @@ void newGame::updateEffects(GameContext& ctx) {
 
 void newGame::textsStep(GameContext& ctx) { updateRemoveDraw(ctx, current->texts); }
 
-int newGame::demoStep(GameContext& ctx) {
+bool newGame::demoOver(GameContext& ctx) {
   WavePlay& w = *current;
-  if (w.demoFrames >= 500) return 1;
-  if (!demoMode) return -1;
+  if (w.demoFrames >= 500) return true;
+  if (!demoMode) return false;
   Graphics& g = ctx.gfx;
   g.setColour(255, 255, 255);
   g.setScale(ctx.scaleX, ctx.scaleY);
   g.drawText("Click Mouse To Start", centredByA(ctx, "Click Mouse To Start") - 50 * ctx.scaleX,
              static_cast<float>(ctx.screenHeight / 2));
   const int left = ctx.input.mouseHit(1), right = ctx.input.mouseHit(2);
-  if (left > 0 || right > 0) return 1;
-  return -1;
+  return left > 0 || right > 0;
 }
 
 }  // namespace zen

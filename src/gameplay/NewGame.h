@@ -89,12 +89,12 @@ class newGame {
 
   // A play frame in pieces. beginPlayFrame: the bookkeeping; true when the pause menu opens
   // first (resumeFromPause then takes its result, 1 = "Exit To Menu"). drawPlayFrame: every step
-  // up to the picture. afterPlayPicture: the work after it, up to the deaths; the end of a
-  // demonstration gives its result (1).
+  // up to the picture. afterPlayPicture: the work after it, up to the deaths; true when it ended
+  // a demonstration.
   bool beginPlayFrame(GameContext& ctx);
   void resumeFromPause(GameContext& ctx, int result);
   void drawPlayFrame(GameContext& ctx);
-  std::optional<int> afterPlayPicture(GameContext& ctx);
+  bool afterPlayPicture(GameContext& ctx);
   // Death and suicide steps: true when the ship is due back (respawnBegin, a warp-in, respawnEnd).
   bool deathStep(GameContext& ctx);
   bool suicideStep(GameContext& ctx);
@@ -135,7 +135,8 @@ class newGame {
   void invincibilityTrail(GameContext& ctx);
   void clearTest(GameContext& ctx);
   void endOfWaveStep(GameContext& ctx);
-  int demoStep(GameContext& ctx);
+  // A demonstration ends after 500 frames or on a click (which also draws its invitation).
+  bool demoOver(GameContext& ctx);
 
   // Events.
   void death(GameContext& ctx);

@@ -80,10 +80,10 @@ void RunScreen::waveEnded(GameContext& ctx, int result) {
   switch (kind_) {
     case Kind::Arcade:
       if (wave_ > 50) {
-        result_ = 1;
+        result_ = kGameEnded;
         stage_ = Stage::Complete;
       } else {
-        stage_ = result_ == 1 ? Stage::Done : Stage::NextWave;
+        stage_ = result_ == kGameEnded ? Stage::Done : Stage::NextWave;
       }
       break;
     case Kind::Extend:
@@ -92,7 +92,7 @@ void RunScreen::waveEnded(GameContext& ctx, int result) {
         wave_ = 1;
         ctx.run.stepUpDifficulty();
       }
-      if (result_ != 1 && count_ <= kExtendWaves)
+      if (result_ != kGameEnded && count_ <= kExtendWaves)
         stage_ = Stage::NextWave;
       else
         stage_ = count_ > kExtendWaves ? Stage::Complete : Stage::Done;
@@ -111,7 +111,7 @@ Next RunScreen::afterFrame(GameContext& ctx) {
   }
   // A run that survived its last wave never passed through game over: its score is entered
   // here, so finishing the run does not lose it.
-  if (kind_ == Kind::Extend && result_ != 1) {
+  if (kind_ == Kind::Extend && result_ != kGameEnded) {
     stage_ = Stage::Entry;
     return Next::ask(ScreenRequest::nameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score()));
   }

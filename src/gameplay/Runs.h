@@ -39,7 +39,7 @@ class RunScreen : public Screen {
   Kind kind_;
   int wave_;
   int count_;       // Extend: waves played, counted from the start wave
-  int result_ = 0;  // of the last wave: 1 when the game ended
+  int result_ = 0;  // how the last wave ended: kWaveOver or kGameEnded
   BackdropFrame backdrop_;
   Stage stage_ = Stage::Begin;
   int completeFrames_ = 0;

@@ -33,11 +33,11 @@ Next WaveScreen::step(GameContext& ctx) {
       // The warp-in and "Game Over" are paced whatever turbo mode says; play is not.
       return Next::present(ctx.turboMode == 0);
     case Stage::FrameDone:
-      if (game_.current->waveOver) return finish(0);
+      if (game_.current->waveOver) return finish(kWaveOver);
       stage_ = Stage::Play;
       return playFrame(ctx);
     case Stage::Ended:
-      return finish(1);
+      return finish(kGameEnded);
     case Stage::Play:
     default:
       return playFrame(ctx);
@@ -84,7 +84,7 @@ Next WaveScreen::afterFrame(GameContext& ctx) {
       return afterGameOver(ctx);
     case Stage::Play:
     default: {
-      if (std::optional<int> demoResult = game_.afterPlayPicture(ctx)) return finish(*demoResult);
+      if (game_.afterPlayPicture(ctx)) return finish(kGameEnded);
       if (game_.playerDead) {
         game_.current->suicideActive = 0;
         if (game_.deathStep(ctx)) {
@@ -144,7 +144,7 @@ Next WaveScreen::afterSuicide(GameContext& ctx) {
     entryAtWaveFifty_ = true;
     return Next::ask(ScreenRequest::nameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score()));
   }
-  return game_.current->waveOver ? finish(0) : Next::stay();
+  return game_.current->waveOver ? finish(kWaveOver) : Next::stay();
 }
 
 Next WaveScreen::startGameOver(GameContext& ctx) {
@@ -157,7 +157,7 @@ Next WaveScreen::startGameOver(GameContext& ctx) {
 
 Next WaveScreen::afterGameOver(GameContext& ctx) {
   std::optional<std::string> table = game_.gameOverTable(ctx);
-  if (!table) return finish(1);
+  if (!table) return finish(kGameEnded);
   stage_ = Stage::Entry;
   entryAtWaveFifty_ = false;
   return Next::ask(ScreenRequest::nameEntry(*table, ctx.run.score()));

@@ -1,14 +1,18 @@
 #pragma once
 // One wave of a game as a screen: its warp-in, the play frames, the respawns' warp-ins and
-// "Game Over". It leaves with 0 when the wave is over and 1 when the game has ended (lost,
-// left through the pause menu, or the demonstration over); the play's state is kept until
-// endPlay. The pause menu and the name entry
-// are asked for, never known: the shell answers with its screens.
+// "Game Over". It leaves with 0 when the wave is over and 1 when the game has ended (lost, left
+// through the pause menu, or the demonstration over); the play's state is kept until endPlay.
+// The pause menu and the name entry are asked for, never known: the shell answers with its
+// screens. Where a frame's work stopped for one of them (or for a warp-in) it goes on from there.
 #include "core/ScreenStack.h"
 
 namespace zen {
 
 class newGame;
+
+// What a wave screen leaves with.
+inline constexpr int kWaveOver = 0;
+inline constexpr int kGameEnded = 1;
 
 class WaveScreen : public Screen {
  public:
