@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
-#include "shell/AssetLoader.h"
+#include "shell/StartUp.h"
 
 namespace zen::bench {
 
@@ -67,14 +67,12 @@ HeadlessGame::HeadlessGame(int width, int height, const std::string& dataDir, ui
   ctx.settings.screenWidth = width;
   ctx.settings.screenHeight = height;
   ctx.settings.screenDepth = 0;
-  gfx().openDisplay(width, height, 0);
-  ctx.screenWidth = width;
-  ctx.screenHeight = height;
-  ctx.computeProjection();
-  ctx.computeScale();
-  loadFonts(ctx);
-  loadLogo(ctx, dataDir);
-  loadImagesAndSounds(ctx, dataDir);
+  StartUpOptions startUp;
+  startUp.dataDir = dataDir;
+  startUp.width = width;
+  startUp.height = height;
+  startUp.titleMusic = false;
+  zen::startUp(ctx, startUp);
   // Stand-ins keep a run without generated assets measurable.
   for (int i = 0; i < static_cast<int>(Img::Count); ++i) {
     if (ctx.images[i] == kNoImage && static_cast<Img>(i) != Img::None) {
@@ -85,7 +83,7 @@ HeadlessGame::HeadlessGame(int width, int height, const std::string& dataDir, ui
 }
 
 std::unique_ptr<newGame> insaneDemonstration(GameContext& ctx) {
-  ctx.difficulty = 3;
+  ctx.run.beginDemonstration(3);
   ctx.turboMode = 1;
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);

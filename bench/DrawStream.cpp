@@ -5,6 +5,8 @@
 #include <map>
 
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
+#include "core/ScreenStack.h"
 #include "shell/TitleScreen.h"
 
 namespace zen::bench {
@@ -111,12 +113,13 @@ Scene titleScene(const std::string& dataDir, int frames) {
   scene.name = "title";
   HeadlessGame hg(1024, 768, dataDir, 11);
   hg.ctx.turboMode = 1;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   Recorder rec(hg, scene);
   rec.limit = frames;
   for (int f = 0; !rec.full() && f < kLeadIn + frames; ++f) {
     rec.keeping = f >= kLeadIn;
-    title.frame();
+    screens.frame();
   }
   return scene;
 }
@@ -127,16 +130,14 @@ Scene waveScene(const std::string& dataDir, int wave, int frames) {
   HeadlessGame hg(1024, 768, dataDir, 100 + wave);
   GameContext& ctx = hg.ctx;
   auto game = insaneDemonstration(ctx);
-  game->startWave(ctx, wave);
-  game->beginPlay(ctx);
+  SoloWave play(ctx, *game, wave);
   Recorder rec(hg, scene);
   rec.limit = frames;
   for (int f = 0; !rec.full() && f < kLeadIn + frames; ++f) {
     rec.keeping = f >= kLeadIn;
     game->current->demoFrames = 0;
-    if (game->playFrame(ctx) >= 0) break;
+    if (play.frame() >= 0) break;
   }
-  game->endPlay();
   return scene;
 }
 
@@ -148,20 +149,17 @@ Scene respawnScene(const std::string& dataDir, int wave, int frames) {
   scene.name = "respawn";
   HeadlessGame hg(1024, 768, dataDir, 300 + wave);
   GameContext& ctx = hg.ctx;
-  ctx.difficulty = 3;
   ctx.turboMode = 1;
-  ctx.run.begin(GameMode::Arcade);
+  ctx.run.begin(GameMode::Arcade, 3);
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);
-  game->startWave(ctx, wave);
-  game->beginPlay(ctx);
+  SoloWave play(ctx, *game, wave);
   Recorder rec(hg, scene);
   rec.limit = 2 * frames + 20;
   for (int f = 0; !rec.full() && f < 5000; ++f) {
     if (game->playerDead) rec.keeping = true;
-    if (game->playFrame(ctx) >= 0) break;
+    if (play.frame() >= 0) break;
   }
-  game->endPlay();
   return scene;
 }
 

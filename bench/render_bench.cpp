@@ -41,12 +41,14 @@
 #include "bench/GlHarness.h"
 #include "bench/ReplayTargets.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
 #include "platform/BmpFile.h"
 #include "platform/cpu/RasterKernels.h"
 #include "platform/sdl/GlGraphics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlCanvasTarget.h"
-#include "shell/AssetLoader.h"
+#include "core/ScreenStack.h"
+#include "shell/StartUp.h"
 #include "shell/TitleScreen.h"
 
 using namespace zen;
@@ -678,28 +680,24 @@ int sweepMain(int framesPerWave, const std::string& json) {
   GameContext ctx(*backend, input, pump);
   ctx.rng.seed(5);
   ctx.settings = Settings{};
-  ctx.screenWidth = 1024, ctx.screenHeight = 768;
-  if (!ctx.gfx.openDisplay(1024, 768, 0)) return 1;
-  ctx.computeProjection();
-  ctx.computeScale();
-  loadFonts(ctx);
-  loadLogo(ctx, dataDir);
-  loadImagesAndSounds(ctx, dataDir);
-  if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
+  StartUpOptions startUp;
+  startUp.dataDir = dataDir;
+  startUp.width = 1024;
+  startUp.height = 768;
+  if (!zen::startUp(ctx, startUp)) return 1;
   ctx.turboMode = 1;
   report.add("sweep_rss_after_loading" + suffix, peakRssMb(), "MB");
   {
-    TitleScreen title(ctx);
-    for (int f = 0; f < 200; ++f) title.frame();
+    ScreenStack screens(ctx, nullptr);
+    screens.push(std::make_unique<TitleScreen>(ctx));
+    for (int f = 0; f < 200; ++f) screens.frame();
     report.add("sweep_rss_after_title" + suffix, peakRssMb(), "MB");
     auto demo = newGame::Create(ctx, 1, 4);
     demo->demoMode = 1;
     for (int wave : {10, 20, 47, 35, 44, 19, 25, 33, 42, 43}) {
-      demo->startWave(ctx, wave);
-      demo->beginPlay(ctx);
+      SoloWave play(ctx, *demo, wave);
       for (int f = 0; f < framesPerWave; ++f)
-        if (demo->playFrame(ctx) >= 0) break;
-      demo->endPlay();
+        if (play.frame() >= 0) break;
     }
   }
   report.add("sweep_peak_rss" + suffix, peakRssMb(), "MB");
@@ -737,19 +735,17 @@ int startupStepsMain(const std::string& json) {
   FramePump pump(*backend, input);
   GameContext ctx(*backend, input, pump);
   Graphics& g = ctx.gfx;
-  if (!g.openDisplay(1024, 768, 0)) return 1;
-  ctx.screenWidth = 1024, ctx.screenHeight = 768;
-  ctx.computeProjection();
-  ctx.computeScale();
-  step("open_display");
+  // The game's start-up with the first presents after it; the images and sounds come later.
+  StartUpOptions startUp;
+  startUp.dataDir = dataDir;
+  startUp.width = 1024;
+  startUp.height = 768;
+  if (!startDisplay(ctx, startUp)) return 1;
+  step("display_fonts_and_logo");
   g.present();
   step("first_present");
   g.present();
   step("second_present");
-  loadFonts(ctx);
-  step("load_fonts");
-  loadLogo(ctx, dataDir);
-  step("load_logo");
   auto drawn = [&](const char* name, const std::function<void()>& draw) {
     g.resetDrawState();
     draw();
@@ -764,10 +760,8 @@ int startupStepsMain(const std::string& json) {
     ctx.drawImage(Img::Logo, 512, 384);
     g.drawText("Loading...", 10, 700);
   });
-  loadImagesAndSounds(ctx, dataDir);
-  step("load_images_and_sounds");
-  if (ctx.settings.musicOn) ctx.playMusic(Snd::Music, 0.25f);
-  step("start_music");
+  loadAssets(ctx, startUp);
+  step("images_sounds_and_music");
   drawn("first_additive_image", [&] {
     g.setBlend(kBlendAdditive);
     ctx.drawImage(Img::Blob, 100, 100);
@@ -775,11 +769,12 @@ int startupStepsMain(const std::string& json) {
   drawn("first_oval", [&] { g.fillOval(10, 10, 40, 40); });
   drawn("first_small_rect", [&] { g.fillRect(10, 10, 4, 4); });
   {
-    TitleScreen title(ctx);
+    ScreenStack screens(ctx, nullptr);
+    screens.push(std::make_unique<TitleScreen>(ctx));
     step("title_setup");
-    title.frame();
+    screens.frame();
     step("first_title_frame");
-    title.frame();
+    screens.frame();
     step("second_title_frame");
   }
   report.add("startup_step_rss", peakRssMb(), "MB");

@@ -21,6 +21,8 @@
 
 #include "bench/BenchSupport.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
+#include "core/ScreenStack.h"
 #include "shell/TitleScreen.h"
 
 using namespace zen;
@@ -44,21 +46,19 @@ WaveTimes playWave(int wave, int frames, uint64_t seed, const std::string& dataD
 
   WaveTimes t;
   auto t0 = Clock::now();
-  game->startWave(ctx, wave);
+  SoloWave play(ctx, *game, wave);
   t.startWaveUs = microsSince(t0);
   t.enemiesAtStart = static_cast<int>(game->enemies.size());
-  game->beginPlay(ctx);
   for (int f = 0; f < frames; ++f) {
     // A demonstration ends after 500 frames; the measurement goes on with the same wave.
     game->current->demoFrames = 0;
     auto s = Clock::now();
-    int r = game->playFrame(ctx);
+    int r = play.frame();
     t.frameUs.push_back(microsSince(s));
     t.peakDrawsPerFrame = std::max<double>(t.peakDrawsPerFrame, hg.gfx().lastFrameStats().sprites);
     t.peakCoveredMpix = std::max(t.peakCoveredMpix, hg.gfx().lastFrameStats().coveredPixels / 1e6);
     if (r >= 0) break;  // the wave was cleared
   }
-  game->endPlay();
   return t;
 }
 
@@ -66,10 +66,11 @@ std::vector<double> titleLoop(int frames, uint64_t seed, const std::string& data
   HeadlessGame hg(1024, 768, dataDir, seed);
   hg.ctx.turboMode = 1;
   std::vector<double> us;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   for (int f = 0; f < frames; ++f) {
     auto s = Clock::now();
-    title.frame();
+    screens.frame();
     us.push_back(microsSince(s));
   }
   return us;
@@ -80,13 +81,12 @@ void census(int wave, int frames, const std::string& dataDir) {
   HeadlessGame hg(1024, 768, dataDir, 1000 + wave);
   GameContext& ctx = hg.ctx;
   auto game = insaneDemonstration(ctx);
-  game->startWave(ctx, wave);
-  game->beginPlay(ctx);
+  SoloWave play(ctx, *game, wave);
   std::vector<DrawRecord> busiest;
   int busiestFrame = 0;
   for (int f = 0; f < frames; ++f) {
     game->current->demoFrames = 0;
-    int r = game->playFrame(ctx);
+    int r = play.frame();
     if (hg.gfx().lastFrame().size() > busiest.size()) {
       busiest = hg.gfx().lastFrame();
       busiestFrame = f;
@@ -145,28 +145,28 @@ int digest(int firstWave, int lastWave, int frames, const std::string& dataDir) 
     HeadlessGame hg(1024, 768, dataDir, 1000 + wave);
     GameContext& ctx = hg.ctx;
     auto game = insaneDemonstration(ctx);
-    game->startWave(ctx, wave);
-    game->beginPlay(ctx);
+    auto play = std::make_unique<SoloWave>(ctx, *game, wave);
     StreamHash hash;
     int f = 0;
     for (; f < frames; ++f) {
       game->current->demoFrames = 0;
-      int r = game->playFrame(ctx);
+      int r = play->frame();
       hash.frame(hg.gfx());
       if (r >= 0) break;
     }
     const size_t enemies = game->enemies.size();
-    game->endPlay();
+    play.reset();
     // The next random number tells whether the game drew the same numbers on the way.
     std::printf("wave %02d frames %4d draws %016llx enemies %zu score %d next random %d\n", wave, f,
                 static_cast<unsigned long long>(hash.h), enemies, ctx.run.score(), ctx.rng.intIn(0, 1 << 30));
   }
   HeadlessGame hg(1024, 768, dataDir, 7);
   hg.ctx.turboMode = 1;
-  TitleScreen title(hg.ctx);
+  ScreenStack screens(hg.ctx, nullptr);
+  screens.push(std::make_unique<TitleScreen>(hg.ctx));
   StreamHash hash;
   for (int f = 0; f < 900; ++f) {
-    title.frame();
+    screens.frame();
     hash.frame(hg.gfx());
   }
   std::printf("title frames  900 draws %016llx\n", static_cast<unsigned long long>(hash.h));

@@ -30,12 +30,4 @@ void GameContext::playMusic(Snd track, float rate) {
   audio.setRate(SoundChannel::Music, rate);
 }
 
-void GameContext::endFrame(bool paced) {
-  pump.endFrame(paced);
-  if (pump.closeRequested()) {
-    saveSettings();
-    throw ProgramExit{};
-  }
-}
-
 }  // namespace zen

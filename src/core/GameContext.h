@@ -16,9 +16,6 @@
 
 namespace zen {
 
-// Thrown by endFrame when the window's close button (or --frames) ends the program.
-struct ProgramExit {};
-
 struct GameContext {
   GameContext(Backend& backend, Input& input, FramePump& pump)
       : backend(backend), gfx(backend.graphics()), audio(backend.audio()), input(input), pump(pump) {
@@ -48,17 +45,17 @@ struct GameContext {
   std::array<ImageHandle, static_cast<int>(Img::Count)> images;
   std::array<SoundHandle, static_cast<int>(Snd::Count)> sounds;
 
-  // Chosen in the menus. An Extend run steps the difficulty up on its own and leaves it at Normal.
-  int difficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
+  // Owned by the menus (their Difficulty entry; an Extend start sets Normal). A run copies it
+  // into its RunState when it begins and never writes it back.
+  int chosenDifficulty = 1;  // 1 Normal, 2 Hard, 3 Insane
+  // Owned by the menus (the Turbo entries): 1 leaves the title's and the play frames unpaced.
   int turboMode = 0;
 
-  // The running game's score, mode and frame clocks: only the game moves them on.
+  // The running game's mode, difficulty, score and frame clocks, moved on by its operations only.
   RunState run;
 
-  // Hooks the shell fills in, so gameplay reaches the menus and name entry without knowing them.
+  // Writes the settings file; the shell fills it in.
   std::function<void()> saveSettings = [] {};
-  std::function<int()> runPauseMenu = [] { return 0; };  // 1 = "Exit To Menu"
-  std::function<void(const std::string& table, int score)> runNameEntry = [](const std::string&, int) {};
 
   ImageHandle image(Img i) const { return i == Img::None ? kNoImage : images[static_cast<int>(i)]; }
   int imageWidth(Img i) const { return gfx.imageWidth(image(i)); }
@@ -70,10 +67,6 @@ struct GameContext {
   // Music on channel 0, looping, only with musicOn.
   void playMusic(Snd track, float rate);
 
-  // Ends a frame of any loop. On the close button: settings saved, ProgramExit thrown.
-  void endFrame(bool paced);
-  // Paced unless turbo mode is on.
-  void endGameFrame() { endFrame(turboMode == 0); }
   TraceWriter& trace() { return pump.trace(); }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// What a running game changes as it plays: the score and the frame clocks. The game moves it on
-// through these operations; everyone else (HUD, enemies, name entry) only reads it.
-// One object serves both sessions: a demonstration adds its points to the last real game's
-// score and runs on the same clocks.
+// What a running game changes as it plays: its mode and difficulty, the score and the frame
+// clocks. The runs and the game move it on through these operations; everyone else (HUD,
+// enemies, name entry) only reads it. One object serves both sessions: a demonstration adds its
+// points to the last real game's score and runs on the same clocks.
 
 namespace zen {
 
@@ -12,9 +12,19 @@ enum class GameMode { None, Arcade, Extend };
 
 class RunState {
  public:
-  // A real game begins. A demonstration begins none, so it keeps the last real game's mode.
-  void begin(GameMode mode) { mode_ = mode; }
+  // A real game begins at the difficulty it was started at. A demonstration begins no game, so
+  // it keeps the last real game's mode; it plays at the difficulty chosen in the menus.
+  void begin(GameMode mode, int difficulty) {
+    mode_ = mode;
+    difficulty_ = difficulty;
+  }
+  void beginDemonstration(int difficulty) { difficulty_ = difficulty; }
   GameMode mode() const { return mode_; }
+
+  // 1 Normal, 2 Hard, 3 Insane: the points, the enemies' numbers, speeds and hit points scale with it.
+  int difficulty() const { return difficulty_; }
+  // Extend: past wave 50 the waves begin again one step harder.
+  void stepUpDifficulty() { ++difficulty_; }
 
   int score() const { return score_; }
 
@@ -34,6 +44,7 @@ class RunState {
 
  private:
   GameMode mode_ = GameMode::None;
+  int difficulty_ = 1;
   int score_ = 0;
   int waveFrame_ = 0;
   int warpFrame_ = 0;

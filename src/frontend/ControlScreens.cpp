@@ -63,15 +63,17 @@ int lowestKeyHit(Input& input) {
   return 0;
 }
 
-// The whole program waits for a key; frames still end so the window answers its close button.
-int waitForKey(GameContext& ctx) {
-  ctx.input.flushKeys();
-  for (;;) {
-    ctx.trace().frame().set("waitingForKey", true);
-    ctx.endFrame(true);
-    if (int code = lowestKeyHit(ctx.input)) return code;
-  }
-}
+// The key boxes around the display centre, in the order their clicks are tested.
+struct KeyBox {
+  Box box;
+  int Settings::*setting;
+};
+const std::array<KeyBox, 6> kKeyBoxes{{{{-12.5f, -100, 25, 25}, &Settings::keyUp},
+                                       {{-12.5f, -50, 25, 25}, &Settings::keyDown},
+                                       {{-37.5f, -75, 25, 25}, &Settings::keyLeft},
+                                       {{12.5f, -75, 25, 25}, &Settings::keyRight},
+                                       {{12.5f, 0, 65, 25}, &Settings::keySuicide},
+                                       {{12.5f, 40, 65, 25}, &Settings::keyLockFire}}};
 
 const char* const kAxisNames[] = {"joyX", "joyY", "joyZ", "joyR", "joyU", "joyV"};
 
@@ -115,7 +117,7 @@ void stickPreview(GameContext& ctx, const Layout& l, float a, float t, float vx,
 
 }  // namespace
 
-void keyConfigScreen(GameContext& ctx) {
+std::optional<int> keyConfigScreen(GameContext& ctx) {
   Graphics& g = ctx.gfx;
   Settings& s = ctx.settings;
   const Layout l{ctx};
@@ -125,8 +127,8 @@ void keyConfigScreen(GameContext& ctx) {
   g.drawText("Movement Keys", l.px(-70), l.py(-120));
   g.setScale(1, 1);
 
-  const Box up{-12.5f, -100, 25, 25}, left{-37.5f, -75, 25, 25}, right{12.5f, -75, 25, 25}, down{-12.5f, -50, 25, 25},
-      suicide{12.5f, 0, 65, 25}, lockFire{12.5f, 40, 65, 25};
+  const Box &up = kKeyBoxes[0].box, &down = kKeyBoxes[1].box, &left = kKeyBoxes[2].box, &right = kKeyBoxes[3].box,
+            &suicide = kKeyBoxes[4].box, &lockFire = kKeyBoxes[5].box;
   for (const Box* b : {&up, &left, &right, &down, &suicide, &lockFire}) outerRect(l, *b);
   for (const Box* b : {&suicide, &lockFire, &up, &left, &right, &down}) innerRect(l, *b, 1);
 
@@ -152,18 +154,32 @@ void keyConfigScreen(GameContext& ctx) {
   g.drawText("Click mouse on the key you wish to change,", l.px(-100), l.py(80));
   g.drawText("then press a key to re-assign the button.", l.px(-90), l.py(100));
 
-  const std::array<std::pair<const Box*, int*>, 6> boxes{{{&up, &s.keyUp},
-                                                          {&down, &s.keyDown},
-                                                          {&left, &s.keyLeft},
-                                                          {&right, &s.keyRight},
-                                                          {&suicide, &s.keySuicide},
-                                                          {&lockFire, &s.keyLockFire}}};
-  for (const auto& [box, setting] : boxes) {
-    if (pointerOver(l, *box) && ctx.input.mouseHit(1) > 0) {
-      *setting = waitForKey(ctx);
-      ctx.trace().event("keyAssigned", JsonObject().set("code", *setting));
-    }
-  }
+  return clickedKeyBox(ctx, 0);
+}
+
+std::optional<int> clickedKeyBox(GameContext& ctx, int from) {
+  const Layout l{ctx};
+  for (int i = from; i < static_cast<int>(kKeyBoxes.size()); ++i)
+    if (pointerOver(l, kKeyBoxes[i].box) && ctx.input.mouseHit(1) > 0) return i;
+  return std::nullopt;
+}
+
+void assignKey(GameContext& ctx, int box, int code) {
+  int& setting = ctx.settings.*kKeyBoxes[box].setting;
+  setting = code;
+  ctx.trace().event("keyAssigned", JsonObject().set("code", setting));
+}
+
+Next KeyCaptureScreen::step(GameContext& ctx) {
+  if (!keysFlushed_) ctx.input.flushKeys();
+  keysFlushed_ = true;
+  ctx.trace().frame().set("waitingForKey", true);
+  return Next::present(true);
+}
+
+Next KeyCaptureScreen::afterFrame(GameContext& ctx) {
+  if (int code = lowestKeyHit(ctx.input)) return Next::leave(code);
+  return Next::stay();
 }
 
 void joystickConfigScreen(GameContext& ctx, int joystickCount) {

@@ -260,7 +260,7 @@ void MenuBook::setTurboLabels(const std::string& label) {
   }
 }
 
-void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
+std::optional<int> MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
   Graphics& g = ctx.gfx;
   if (withMenuDrawState) {
     g.setRotation(0);
@@ -283,12 +283,33 @@ void MenuBook::step(GameContext& ctx, bool withMenuDrawState) {
       if (hooks_.drawScores) hooks_.drawScores();
       break;
     case MenuWork::KeyScreen:
-      keyConfigScreen(ctx);
+      if (std::optional<int> box = keyConfigScreen(ctx)) {
+        keyBox_ = *box;
+        return box;
+      }
       break;
     case MenuWork::JoystickScreen:
       joystickConfigScreen(ctx, joystickCount);
       break;
   }
+  stepTail(ctx);
+  return std::nullopt;
+}
+
+std::optional<int> MenuBook::finishStep(GameContext& ctx, int key) {
+  assignKey(ctx, keyBox_, key);
+  if (std::optional<int> box = clickedKeyBox(ctx, keyBox_ + 1)) {
+    keyBox_ = *box;
+    return box;
+  }
+  stepTail(ctx);
+  return std::nullopt;
+}
+
+void MenuBook::stepTail(GameContext& ctx) {
+  Graphics& g = ctx.gfx;
+  const MenuDef& def = menuDef(current_);
+  const int h = hover_;
   // The button is asked only for the hovered entry, so a click beside the items stays pending.
   if (h >= 1 && h <= static_cast<int>(def.entries.size())) {
     const MenuEntry& e = def.entries[h - 1];
@@ -339,7 +360,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       arcadeRequested = true;
       break;
     case A::PlayExtend:
-      ctx.difficulty = 1;
+      ctx.chosenDifficulty = 1;
       startWave = 1;
       extendRequested = true;
       break;
@@ -354,7 +375,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
     case A::Difficulty: {
       LabelChange c = difficultyCycle().click(label);
       relabel(c.label);
-      ctx.difficulty = c.value;
+      ctx.chosenDifficulty = c.value;
       break;
     }
     case A::Turbo: {
@@ -367,7 +388,7 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
     case A::StartWave:
       startWave = e.arg;
       if (waveMenuReturn == M::Extend) {
-        ctx.difficulty = 1;
+        ctx.chosenDifficulty = 1;
         extendRequested = true;
       } else if (waveMenuReturn == M::Arcade) {
         arcadeRequested = true;
@@ -442,12 +463,12 @@ void MenuBook::perform(GameContext& ctx, const MenuDef& def, int position) {
       break;
     case A::BackToGame:
       ctx.saveSettings();
-      pauseResult = 0;
+      pauseResult = kBackToGame;
       break;
     case A::ExitToMenu:
       ctx.saveSettings();
       ctx.audio.stop(SoundChannel::Music);
-      pauseResult = 1;
+      pauseResult = kExitToMenu;
       break;
   }
   if (e.next != M::None) setCurrent(e.next);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,10 @@ class MenuBook {
 
   // One frame of the current menu: draw, marker, its own work, at most one click, then the pointer.
   // withMenuDrawState: rotation 0, alpha 0.8, additive first (the title does; the pause menu doesn't).
-  void step(GameContext& ctx, bool withMenuDrawState);
+  // A click on a key box stops it short and gives the box back: the owner puts a KeyCaptureScreen
+  // on top and hands its key to finishStep, which assigns it and does the rest of the step.
+  std::optional<int> step(GameContext& ctx, bool withMenuDrawState);
+  std::optional<int> finishStep(GameContext& ctx, int key);
   // After a display change or a game: lay every menu out again and apply the refresh shift.
   void relayoutAll(GameContext& ctx);
   void revealAll(GameContext& ctx);
@@ -157,7 +161,7 @@ class MenuBook {
   bool arcadeRequested = false;
   bool extendRequested = false;
   int startWave = 1;
-  int pauseResult = -1;  // pause pages: 0 back to the game, 1 leave it
+  int pauseResult = -1;  // pause pages: kBackToGame or kExitToMenu once chosen
 
   MenuId waveMenuReturn = MenuId::None;
   int pendingDepth = 0;
@@ -167,6 +171,8 @@ class MenuBook {
 
  private:
   void perform(GameContext& ctx, const MenuDef& def, int position);
+  // The step after the menu's own work: the click on the hovered entry, the pointer.
+  void stepTail(GameContext& ctx);
   void setTurboLabels(const std::string& label);
   int shiftAtBuild(const GameContext& ctx, MenuShift s) const;
   int shiftAtRefresh(const GameContext& ctx, MenuShift s) const;
@@ -176,6 +182,7 @@ class MenuBook {
   std::map<MenuId, std::shared_ptr<stringMenu>> menus_;
   MenuId current_ = MenuId::None;
   int hover_ = 0;
+  int keyBox_ = 0;  // the key box whose key is being captured
   bool itemsDirty_ = true;
 };
 

@@ -53,7 +53,7 @@ void addBosses(GameContext& ctx, int wave, EnemyList& enemies) {
           enemy::Create(ctx, {.x = x, .y = y, .bearing = bearing, .image = w.image, .kind = w.kind, .fires = 1});
       boss->setImageAngleOffset(180);
       boss->setWeapon(w.fireInterval, Img::Blob, Img::BaddieBullet);
-      boss->hitPoints = w.hitPointsPerDifficulty * ctx.difficulty;
+      boss->hitPoints = w.hitPointsPerDifficulty * ctx.run.difficulty();
       boss->setOrbit(ctx, s.orbitSpeed, w.radiusX * ctx.scaleX, w.radiusY * ctx.scaleY);
       boss->orbitAngle = s.orbitAngle;
       enemies.push_back(std::move(boss));

@@ -80,7 +80,7 @@ bool newGame::hit(GameContext& ctx, const std::shared_ptr<enemy>& e, const std::
   const int k = e->kind;
   const bool large = isLarge(k);
   const float px = large ? e->drawX : e->x, py = large ? e->drawY : e->y;
-  const int d = ctx.difficulty;
+  const int d = ctx.run.difficulty();
 
   e->recoil(ctx);
   if (k != kind::invincible) nextMultiplierIn -= 1;

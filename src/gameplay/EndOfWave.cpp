@@ -28,7 +28,7 @@ void newGame::clearTest(GameContext& ctx) {
   // Every figure rescued without a death: the enemies still about are scored.
   if (allRescued && coolAwarded == 0) {
     for (const auto& e : enemies) {
-      const int points = scoreValue(e->kind * multiplier) * ctx.difficulty;
+      const int points = scoreValue(e->kind * multiplier) * ctx.run.difficulty();
       w.frameScore += points;
       addText(ctx, e->x, e->y, 0.4f, std::to_string(points));
     }

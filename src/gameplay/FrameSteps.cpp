@@ -3,7 +3,7 @@
 
 #include "core/GameContext.h"
 #include "core/ListWalk.h"
-#include "core/ScoreTables.h"
+#include "core/Screen.h"
 #include "core/TextLayout.h"
 #include "gameplay/Hud.h"
 #include "gameplay/NewGame.h"
@@ -26,15 +26,6 @@ void updateRemoveDraw(GameContext& ctx, List& list) {
 
 }  // namespace
 
-int newGame::play(GameContext& ctx) {
-  beginPlay(ctx);
-  int result;
-  while ((result = playFrame(ctx)) < 0) {
-  }
-  endPlay();
-  return result;
-}
-
 void newGame::beginPlay(GameContext& ctx) {
   current = std::make_unique<WavePlay>();
   current->player = playerObject::Create(ctx);
@@ -42,21 +33,29 @@ void newGame::beginPlay(GameContext& ctx) {
   ctx.playSound(SoundChannel::Event, Snd::Rezin, 0.5f);
 }
 
-int newGame::playFrame(GameContext& ctx) {
+bool newGame::beginPlayFrame(GameContext& ctx) {
   WavePlay& w = *current;
-  Graphics& g = ctx.gfx;
-
-  // 1-3: bookkeeping, pause menu, warp burst.
+  // 1-2: bookkeeping; the pause menu asked for last frame opens now.
   w.pauseGuard += 1;
   if (demoMode) w.demoFrames += 1;
   w.frameScore = 0;
-  if (w.pauseRequested) {
-    if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
-    if (ctx.runPauseMenu() == 1) lives = -1;
-    if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
-    w.pauseRequested = 0;
-    if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
-  }
+  if (!w.pauseRequested) return false;
+  if (ctx.settings.playsMusic()) ctx.audio.pause(SoundChannel::Music);
+  return true;
+}
+
+void newGame::resumeFromPause(GameContext& ctx, int result) {
+  if (result == kExitToMenu) lives = -1;
+  if (demoMode == 0) takeSuicideRequest(ctx);  // pressed in the menu: not a request to the game
+  current->pauseRequested = 0;
+  if (ctx.settings.playsMusic()) ctx.audio.resume(SoundChannel::Music);
+}
+
+void newGame::drawPlayFrame(GameContext& ctx) {
+  WavePlay& w = *current;
+  Graphics& g = ctx.gfx;
+
+  // 3: warp burst.
   if (ctx.run.warpFrame() < 150) {
     ctx.run.advanceWarpFrame();
     warp->frame(ctx);
@@ -95,38 +94,26 @@ int newGame::playFrame(GameContext& ctx) {
   if (ctx.input.takePauseRequest()) w.pauseRequested = 1;
 
   multiplierStep(ctx);
-  presentFrame(ctx);
+  traceFrame(ctx);
+}
+
+bool newGame::afterPlayPicture(GameContext& ctx) {
+  WavePlay& w = *current;
+  Graphics& g = ctx.gfx;
+  // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
+  g.setColour(0, 0, 0);
+  g.setAlpha(0.4f);
+  g.setBlend(kBlendAlpha);
+  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
   g.resetDrawState();
 
-  // 22-26: after the picture: clear test, end of wave, demo, scoring.
+  // 22-26: clear test, end of wave, demo, scoring.
   invincibilityTrail(ctx);
   clearTest(ctx);
   if (w.waveCleared) endOfWaveStep(ctx);
-  if (int demoResult = demoStep(ctx); demoResult >= 0) return demoResult;
-  ctx.run.addPoints(w.frameScore * multiplier * ctx.difficulty);
-
-  // 27-30: death, game over, suicide.
-  if (playerDead) {
-    w.suicideActive = 0;
-    deathStep(ctx);
-  }
-  if (lives < 0) {
-    gameOverSequence(ctx);
-    return 1;
-  }
-  if (w.suicideActive) {
-    playerDead = 0;
-    suicideStep(ctx);
-  }
-  if (ctx.run.waveFrame() == 0) playerDead = 0;
-
-  // 31-32: the end of wave 50 in Arcade mode enters the score; a finished wave returns.
-  if (wave == 50 && w.waveOver && ctx.run.mode() == GameMode::Arcade) {
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
-    ctx.settings.highestWave = std::max(ctx.settings.highestWave, 10 * ctx.difficulty);
-    ctx.saveSettings();
-  }
-  return w.waveOver ? 0 : -1;
+  if (demoOver(ctx)) return true;
+  ctx.run.addPoints(w.frameScore * multiplier * ctx.run.difficulty());
+  return false;
 }
 
 void newGame::spawnSparkles(GameContext& ctx) {
@@ -165,29 +152,17 @@ void newGame::updateEffects(GameContext& ctx) {
 
 void newGame::textsStep(GameContext& ctx) { updateRemoveDraw(ctx, current->texts); }
 
-void newGame::presentFrame(GameContext& ctx) {
-  Graphics& g = ctx.gfx;
-  traceFrame(ctx);
-  ctx.endGameFrame();
-  // Never cleared: the last picture is darkened, so everything that moves leaves a trail.
-  g.setColour(0, 0, 0);
-  g.setAlpha(0.4f);
-  g.setBlend(kBlendAlpha);
-  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
-}
-
-int newGame::demoStep(GameContext& ctx) {
+bool newGame::demoOver(GameContext& ctx) {
   WavePlay& w = *current;
-  if (w.demoFrames >= 500) return 1;
-  if (!demoMode) return -1;
+  if (w.demoFrames >= 500) return true;
+  if (!demoMode) return false;
   Graphics& g = ctx.gfx;
   g.setColour(255, 255, 255);
   g.setScale(ctx.scaleX, ctx.scaleY);
   g.drawText("Click Mouse To Start", centredByA(ctx, "Click Mouse To Start") - 50 * ctx.scaleX,
              static_cast<float>(ctx.screenHeight / 2));
   const int left = ctx.input.mouseHit(1), right = ctx.input.mouseHit(2);
-  if (left > 0 || right > 0) return 1;
-  return -1;
+  return left > 0 || right > 0;
 }
 
 }  // namespace zen

@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void newGame::gameOverSequence(GameContext& ctx) {
+void newGame::beginGameOver(GameContext& ctx) {
   JsonObject details;
   details.set("score", ctx.run.score()).set("wave", wave);
   ctx.trace().event("gameOver", details);
@@ -14,24 +14,25 @@ void newGame::gameOverSequence(GameContext& ctx) {
     for (int c = 0; c < kChannelCount; ++c) ctx.audio.stop(c);  // the music too
     ctx.playSound(SoundChannel::Jingle, Snd::Gover);
   }
+}
+
+void newGame::gameOverFrame(GameContext& ctx) {
   Graphics& g = ctx.gfx;
-  for (int i = 0; i < 150; ++i) {
-    g.resetDrawState();
-    drawHud(ctx, wave, nextMultiplierIn, lives, multiplier);  // the real wave number, not the shown one
-    g.setScale(ctx.scaleX, ctx.scaleY);
-    g.setColour(255, 255, 255);
-    g.drawText("Game Over", centredByA(ctx, "Game Over") - 50 * ctx.scaleX, static_cast<float>(ctx.screenHeight / 2));
-    traceFrame(ctx);
-    ctx.endFrame(true);
-    g.clear();
-  }
+  g.resetDrawState();
+  drawHud(ctx, wave, nextMultiplierIn, lives, multiplier);  // the real wave number, not the shown one
+  g.setScale(ctx.scaleX, ctx.scaleY);
+  g.setColour(255, 255, 255);
+  g.drawText("Game Over", centredByA(ctx, "Game Over") - 50 * ctx.scaleX, static_cast<float>(ctx.screenHeight / 2));
+  traceFrame(ctx);
+}
+
+std::optional<std::string> newGame::gameOverTable(const GameContext& ctx) const {
   // A demonstration left through the pause menu has no score of its own to submit: the mode
   // flags and the score still belong to the last real game.
-  if (demoMode) return;
-  if (ctx.run.mode() == GameMode::Arcade)
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Arcade)), ctx.run.score());
-  else if (ctx.run.mode() == GameMode::Extend)
-    ctx.runNameEntry(std::string(scoreTableName(ScoreTable::Extend)), ctx.run.score());
+  if (demoMode) return std::nullopt;
+  if (ctx.run.mode() == GameMode::Arcade) return std::string(scoreTableName(ScoreTable::Arcade));
+  if (ctx.run.mode() == GameMode::Extend) return std::string(scoreTableName(ScoreTable::Extend));
+  return std::nullopt;
 }
 
 }  // namespace zen

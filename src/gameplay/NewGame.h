@@ -1,8 +1,10 @@
 #pragma once
-// One game from its first wave to "Game Over": the waves, the in-game frame loop, scoring,
-// deaths and respawns. Also plays the unattended demonstration game (demoMode).
+// One game from its first wave to "Game Over": the waves, the in-game frame, scoring, deaths and
+// respawns. Also plays the unattended demonstration game (demoMode). The wave screen
+// (WaveScreen.h) runs its pieces frame by frame on the screen stack.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ namespace zen {
 
 struct GameContext;
 
-// What one call of play() owns: made fresh for every wave, dropped when it returns.
+// What the play of one wave owns: made fresh by beginPlay, dropped by endPlay.
 struct WavePlay {
   std::shared_ptr<playerObject> player;
   TextList texts;
@@ -71,21 +73,44 @@ class newGame {
   std::shared_ptr<WarpBurst> warp;
   std::shared_ptr<FpsCounter> fps;
 
-  // The running wave while play() is in progress (tests step it with beginPlay / playFrame).
+  // The running wave while it is played (from beginPlay to endPlay).
   std::unique_ptr<WavePlay> current;
 
   // The first argument is not used; lives is the second.
   static std::unique_ptr<newGame> Create(GameContext& ctx, int unused, int lives);
   void reset(GameContext& ctx);
-  // Loads wave n (1..50), spawns it and shows the warp-in.
-  void startWave(GameContext& ctx, int n);
-  // Plays the wave: 0 when it is finished, 1 when the game has ended.
-  int play(GameContext& ctx);
+  // Loads wave n (1..50) and spawns it; its warp-in (warpFrame, afterWarpFrame, endWarpIn)
+  // follows, then endWaveStart.
+  void beginWave(GameContext& ctx, int n);
+  void endWaveStart(GameContext& ctx);
 
-  // play() in pieces: beginPlay, then playFrame until it returns 0 or 1 (-1: next frame), then endPlay.
   void beginPlay(GameContext& ctx);
-  int playFrame(GameContext& ctx);
   void endPlay() { current.reset(); }
+
+  // A play frame in pieces. beginPlayFrame: the bookkeeping; true when the pause menu opens
+  // first (resumeFromPause then takes its result, 1 = "Exit To Menu"). drawPlayFrame: every step
+  // up to the picture. afterPlayPicture: the work after it, up to the deaths; true when it ended
+  // a demonstration.
+  bool beginPlayFrame(GameContext& ctx);
+  void resumeFromPause(GameContext& ctx, int result);
+  void drawPlayFrame(GameContext& ctx);
+  bool afterPlayPicture(GameContext& ctx);
+  // Death and suicide steps: true when the ship is due back (respawnBegin, a warp-in, respawnEnd).
+  bool deathStep(GameContext& ctx);
+  bool suicideStep(GameContext& ctx);
+  // Back at the centre after a death (full) or a suicide (keeps multiplier, counts and triple shots).
+  void respawnBegin(GameContext& ctx, bool afterDeath);
+  void respawnEnd(GameContext& ctx, bool afterDeath);
+
+  // One frame of a warp-in, the trails after it, and the end of the warp-in.
+  void warpFrame(GameContext& ctx);
+  void afterWarpFrame(GameContext& ctx);
+  void endWarpIn(GameContext& ctx);
+
+  // "Game Over": the jingle, then each of its frames; the table its score is entered in, if any.
+  void beginGameOver(GameContext& ctx);
+  void gameOverFrame(GameContext& ctx);
+  std::optional<std::string> gameOverTable(const GameContext& ctx) const;
 
   // Not dead and not blowing itself up. Inline: asked once per enemy shot every frame.
   bool alive() const { return playerDead == 0 && (!current || current->suicideActive == 0); }
@@ -107,11 +132,11 @@ class newGame {
   void controlsStep(GameContext& ctx);
   void textsStep(GameContext& ctx);
   void multiplierStep(GameContext& ctx);
-  void presentFrame(GameContext& ctx);
   void invincibilityTrail(GameContext& ctx);
   void clearTest(GameContext& ctx);
   void endOfWaveStep(GameContext& ctx);
-  int demoStep(GameContext& ctx);
+  // A demonstration ends after 500 frames or on a click (which also draws its invitation).
+  bool demoOver(GameContext& ctx);
 
   // Events.
   void death(GameContext& ctx);
@@ -121,12 +146,6 @@ class newGame {
   // Reads (and so uses up) this frame's suicide key, mouse button or joystick button.
   bool takeSuicideRequest(GameContext& ctx);
   void startSuicide(GameContext& ctx);
-  void deathStep(GameContext& ctx);
-  void suicideStep(GameContext& ctx);
-  // Back at the centre after a death (full) or a suicide (keeps multiplier, counts and triple shots).
-  void respawn(GameContext& ctx, bool afterDeath);
-  void gameOverSequence(GameContext& ctx);
-  void warpIn(GameContext& ctx);
   void traceFrame(GameContext& ctx) const;
 
   // Effects, appended to the running wave's lists.

@@ -24,7 +24,7 @@ void newGame::rescue(GameContext& ctx, const std::shared_ptr<rescuable>& r) {
   const playerObject& p = *w.player;
   w.rescueCombo += 1;
   rescuedCount += 1;
-  w.frameScore += w.rescueCombo * 100 * multiplier * ctx.difficulty;
+  w.frameScore += w.rescueCombo * 100 * multiplier * ctx.run.difficulty();
   addText(ctx, p.x, p.y, 0.4f, "Combo x" + std::to_string(w.rescueCombo));
   rescuesToLaser -= 1;
   if (rescuesToLaser == 0) {
@@ -80,7 +80,7 @@ void newGame::bonusesStep(GameContext& ctx) {
 void newGame::pickup(GameContext& ctx, int k, const bonus& at) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
-  const int d = ctx.difficulty;
+  const int d = ctx.run.difficulty();
   switch (k) {
     case BonusKind::Score:
       ctx.run.addPoints(d * 2000 * multiplier);  // straight into the score, not through the frame's points

@@ -4,7 +4,7 @@
 
 namespace zen {
 
-void newGame::deathStep(GameContext& ctx) {
+bool newGame::deathStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   if (ctx.run.waveFrame() % 10 == 0) addBurst(ctx, p.x, p.y, 25, 255, 255, 255, Img::Blueflat);
@@ -12,7 +12,7 @@ void newGame::deathStep(GameContext& ctx) {
     addExplosion(ctx, p.x, p.y, 0.5f, kEmber.r, kEmber.g, kEmber.b);
     playZap(ctx);
   }
-  if (ctx.run.waveFrame() >= w.respawnFrame) respawn(ctx, true);
+  return ctx.run.waveFrame() >= w.respawnFrame;
 }
 
 void newGame::startSuicide(GameContext& ctx) {
@@ -23,7 +23,7 @@ void newGame::startSuicide(GameContext& ctx) {
   ctx.playSound(SoundChannel::Event, Snd::Destroy11);
 }
 
-void newGame::suicideStep(GameContext& ctx) {
+bool newGame::suicideStep(GameContext& ctx) {
   WavePlay& w = *current;
   const playerObject& p = *w.player;
   if (ctx.run.waveFrame() % 10 == 0) addBurst(ctx, p.x, p.y, 25, 0, 255, 0, Img::Blueflat);
@@ -32,10 +32,10 @@ void newGame::suicideStep(GameContext& ctx) {
     playZap(ctx);
   }
   if (ctx.run.waveFrame() == w.suicideEndFrame - 100) addText(ctx, 130 * ctx.scaleX, endTextY(ctx), 1.25f, "LIVES - 2");
-  if (ctx.run.waveFrame() >= w.suicideEndFrame) respawn(ctx, false);
+  return ctx.run.waveFrame() >= w.suicideEndFrame;
 }
 
-void newGame::respawn(GameContext& ctx, bool afterDeath) {
+void newGame::respawnBegin(GameContext& ctx, bool afterDeath) {
   WavePlay& w = *current;
   warp->restart(ctx);  // also the warp frame
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
@@ -54,7 +54,10 @@ void newGame::respawn(GameContext& ctx, bool afterDeath) {
   w.player->y = static_cast<float>(ctx.screenHeight / 2);
   ctx.run.restartWaveFrame();
   scatter(ctx, enemies);
-  warpIn(ctx);
+}
+
+void newGame::respawnEnd(GameContext&, bool afterDeath) {
+  WavePlay& w = *current;
   w.shrapnels.clear();
   w.enemyShots.clear();
   w.bonuses.clear();

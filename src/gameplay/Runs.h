@@ -1,8 +1,10 @@
 #pragma once
-// The games the title screen starts. Each takes over the frame loop until it ends.
+// The games the title screen starts, each a screen: Arcade, Extend and the demonstration. A run
+// puts its waves on the stack one after another (WaveScreen) and shows "Game Complete" itself.
 #include <functional>
 
 #include "core/GameContext.h"
+#include "core/Screen.h"
 
 namespace zen {
 
@@ -12,12 +14,35 @@ class newGame;
 // the "Game Complete" screen.
 using BackdropFrame = std::function<void()>;
 
-// Arcade: waves from startWave to 50; "Game Complete" after wave 50 (also when it was lost).
-void runArcade(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop);
-// Extend: the remaining waves at Normal, then 1-50 at Hard and at Insane; difficulty is 1 afterwards.
-void runExtend(GameContext& ctx, newGame& game, int startWave, const BackdropFrame& backdrop);
-// The unattended demonstration game on demoGame, at a wave drawn from its table.
-void runDemonstration(GameContext& ctx, newGame& demoGame);
-void showGameComplete(GameContext& ctx, const BackdropFrame& backdrop);
+class RunScreen : public Screen {
+ public:
+  enum class Kind {
+    Arcade,         // waves from the start wave to 50; "Game Complete" after wave 50 (also when it was lost)
+    Extend,         // the remaining waves at Normal, then 1-50 at Hard and at Insane
+    Demonstration,  // the unattended game at a wave drawn from its table
+  };
+  // startWave is not used by a demonstration.
+  RunScreen(newGame& game, Kind kind, int startWave, BackdropFrame backdrop = {});
+
+  Next step(GameContext& ctx) override;
+  Next afterFrame(GameContext& ctx) override;
+  void resume(GameContext& ctx, int result) override;
+
+ private:
+  enum class Stage { Begin, NextWave, InWave, Complete, Entry, Done };
+  void begin(GameContext& ctx);
+  void waveEnded(GameContext& ctx, int result);
+  void drawGameComplete(GameContext& ctx);
+  Next finish(GameContext& ctx);
+
+  newGame& game_;
+  Kind kind_;
+  int wave_;
+  int count_;       // Extend: waves played, counted from the start wave
+  int result_ = 0;  // how the last wave ended: kWaveOver or kGameEnded
+  BackdropFrame backdrop_;
+  Stage stage_ = Stage::Begin;
+  int completeFrames_ = 0;
+};
 
 }  // namespace zen

@@ -327,7 +327,7 @@ RescuableList& waveData::spawnRescuables(GameContext& ctx) {
 }
 
 EnemyList& waveData::spawnEnemies(GameContext& ctx) {
-  const int d = ctx.difficulty;
+  const int d = ctx.run.difficulty();
   for (const Group& g : kGroups) {
     const int n = groupSize(this->*g.count, g.scaled, d);
     for (int i = 0; i < n; ++i) spawnOne(ctx, *this, g, d);

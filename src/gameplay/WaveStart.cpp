@@ -6,7 +6,7 @@
 
 namespace zen {
 
-void newGame::startWave(GameContext& ctx, int n) {
+void newGame::beginWave(GameContext& ctx, int n) {
   n = std::clamp(n, 1, static_cast<int>(waves.size()));
   ctx.gfx.setFont(ctx.fontSmall);
 
@@ -64,25 +64,29 @@ void newGame::startWave(GameContext& ctx, int n) {
   stream->restart(ctx);
   warp->restart(ctx);
   ctx.playSound(SoundChannel::Warp, Snd::Warp);
-  warpIn(ctx);
-  ctx.run.restartWaveFrame();
-
-  applyWaveTweaks(n, enemies);  // hand-tuned fire rates of waves 29 and 33
 }
 
-void newGame::warpIn(GameContext& ctx) {
+void newGame::endWaveStart(GameContext& ctx) {
+  ctx.run.restartWaveFrame();
+  applyWaveTweaks(wave, enemies);  // hand-tuned fire rates of waves 29 and 33
+}
+
+void newGame::warpFrame(GameContext& ctx) {
+  ctx.run.advanceWarpFrame();
+  warp->frame(ctx);
+  traceFrame(ctx);
+}
+
+void newGame::afterWarpFrame(GameContext& ctx) {
   Graphics& g = ctx.gfx;
-  for (int i = 0; i < 40; ++i) {
-    ctx.run.advanceWarpFrame();
-    warp->frame(ctx);
-    traceFrame(ctx);
-    ctx.endFrame(true);  // paced even in turbo mode
-    g.setColour(0, 0, 0);
-    g.setAlpha(0.4f);
-    g.setBlend(kBlendAlpha);
-    g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
-    g.resetDrawState();
-  }
+  g.setColour(0, 0, 0);
+  g.setAlpha(0.4f);
+  g.setBlend(kBlendAlpha);
+  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
+  g.resetDrawState();
+}
+
+void newGame::endWarpIn(GameContext& ctx) {
   if (demoMode == 0) takeSuicideRequest(ctx);  // the ship could not act during the warp
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The name entry after a game and the submission of the score to the world table.
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/Screen.h"
 
 #include "scores/ScoreTable.h"
 
@@ -9,6 +12,7 @@ namespace zen {
 
 struct GameContext;
 class RadialStream;
+class starfield3D;
 
 inline constexpr std::size_t kMaxNameLength = 10;
 
@@ -36,9 +40,27 @@ Delivery deliveryOfAnswer(int status);
 Delivery sendSubmission(const ScoreServerConfig& config, const net::Limits& limits, const Submission& submission);
 Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score);
 
-// Runs the name-entry screen until Return, then hands the submission to the background requests
-// and returns at once. `stream` is the run's radial star stream (may be null: then the specks are
-// not drawn).
-void nameEntry(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& tableName, int score);
+// The name-entry screen: frames until Return, then the submission goes to the background
+// requests and the screen leaves at once. `stream` is the run's radial star stream (may be null:
+// then the specks are not drawn).
+class NameEntryScreen : public Screen {
+ public:
+  NameEntryScreen(GameContext& ctx, OnlineScores& scores, RadialStream* stream, std::string tableName, int score);
+
+  Next step(GameContext& ctx) override;
+  Next afterFrame(GameContext& ctx) override;
+
+ private:
+  OnlineScores& scores_;
+  RadialStream* stream_;
+  std::string tableName_;
+  int score_;
+  std::shared_ptr<starfield3D> field_;
+  float spinX_ = 0, spinY_ = 0, spinZ_ = 0;
+  std::string name_;
+  int lastChar_ = 0;
+  bool accept_ = true;
+  bool done_ = false;  // Return was hit
+};
 
 }  // namespace zen

@@ -6,57 +6,16 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "platform/Files.h"
 #include "shell/AssetLoader.h"
+#include "shell/StartUp.h"
 #include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 #include "shell/SettingsFile.h"
-#include "shell/TitleScreen.h"
+#include "shell/ProgramScreens.h"
 
 namespace zen {
-namespace {
-
-constexpr const char* kWindowTitle = "Zentara - By Orvane";
-
-bool plausibleDisplaySize(int w, int h) { return w >= 320 && h >= 200 && w <= 16384 && h <= 16384; }
-
-// Opens the display at the settings size; a size that cannot be opened falls back to
-// 1024 x 768 in a window for this run (the settings keep what the player chose).
-void openDisplay(GameContext& ctx) {
-  ctx.gfx.setTitle(kWindowTitle);
-  const Settings& s = ctx.settings;
-  if (plausibleDisplaySize(s.screenWidth, s.screenHeight) &&
-      ctx.gfx.openDisplay(s.screenWidth, s.screenHeight, s.screenDepth)) {
-    ctx.screenWidth = s.screenWidth;
-    ctx.screenHeight = s.screenHeight;
-  } else {
-    ctx.screenWidth = 1024;
-    ctx.screenHeight = 768;
-    ctx.gfx.openDisplay(ctx.screenWidth, ctx.screenHeight, 0);
-  }
-  ctx.gfx.setTitle(kWindowTitle);
-}
-
-void showLoadingScreen(GameContext& ctx) {
-  Graphics& g = ctx.gfx;
-  ctx.trace().sticky().set("screen", "loading");
-  g.resetDrawState();
-  g.fillRect(0, 0, static_cast<float>(ctx.screenWidth), static_cast<float>(ctx.screenHeight));
-  g.setBlend(kBlendAlpha);
-  g.setScale(ctx.scaleX, ctx.scaleY);
-  ctx.drawImage(Img::Logo, static_cast<float>(ctx.screenWidth / 2), static_cast<float>(ctx.screenHeight / 2));
-  g.setAlpha(0.4f);
-  g.setColour(0, 0, 0);
-  g.drawText("Loading...", 15 * ctx.scaleX, 445 * ctx.scaleY);
-  g.setAlpha(1.0f);
-  g.setColour(255, 0, 0);
-  g.drawText("Loading...", 10 * ctx.scaleX, 440 * ctx.scaleY);
-  ctx.endFrame(true);
-  g.resetDrawState();
-}
-
-}  // namespace
-
 int runProgram(int argc, char** argv) {
   std::string error;
   auto cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
@@ -81,7 +40,6 @@ int runProgram(int argc, char** argv) {
   }
   GameContext ctx(*backend, input, pump);
   const std::string startDir = std::filesystem::current_path().string();
-  const std::string dataDir = dataDirOfThisProgram();
 
   ctx.rng.seed(cl->seed ? *cl->seed : backend->millis() ^ static_cast<uint64_t>(std::random_device{}()));
   ctx.settings = loadSettings(startDir);
@@ -90,22 +48,15 @@ int runProgram(int argc, char** argv) {
     ctx.trace().event("settingsSaved");
   };
 
-  try {
-    ctx.screenWidth = ctx.settings.screenWidth;
-    ctx.screenHeight = ctx.settings.screenHeight;
-    ctx.computeProjection();
-    openDisplay(ctx);
-    ctx.computeProjection();
-    ctx.computeScale();
-    loadFonts(ctx);
-    loadLogo(ctx, dataDir);
-    showLoadingScreen(ctx);
-    loadImagesAndSounds(ctx, dataDir);
-    if (ctx.settings.playsMusic()) ctx.playMusic(Snd::Music, 0.25f);
-    TitleScreen title(ctx);
-    title.run();
-  } catch (const ProgramExit&) {
-    // Close button or --frames: settings were written by endFrame.
+  StartUpOptions startUp;
+  startUp.dataDir = dataDirOfThisProgram();
+  startDisplay(ctx, startUp);
+  {
+    // Until the last screen leaves ("End") or the window is closed (the settings are written).
+    ProgramScreens programScreens(ctx);
+    ScreenStack screens(ctx, programScreens.answerer());
+    screens.push(programScreens.loading(startUp));
+    screens.run();
   }
   pump.finish();
   return 0;

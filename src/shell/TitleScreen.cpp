@@ -3,9 +3,7 @@
 #include "backdrop/ColourSet.h"
 #include "core/Geometry.h"
 #include "core/ListWalk.h"
-#include "frontend/PauseMenu.h"
-#include "gameplay/Runs.h"
-#include "scores/NameEntry.h"
+#include "frontend/ControlScreens.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
@@ -27,10 +25,6 @@ TitleScreen::TitleScreen(GameContext& ctx) : ctx_(ctx), menus_(mainMenuIds()) {
 
   scores_.config = loadScoreServerConfig();
   scores_.queue = ScoreQueue(kScoreQueueFile);
-  ctx_.runPauseMenu = [this] { return pauseMenu(ctx_); };
-  ctx_.runNameEntry = [this](const std::string& table, int score) {
-    nameEntry(ctx_, scores_, stream_.get(), table, score);
-  };
 
   MenuHooks hooks;
   hooks.displayModeLabel = [this] { return displayModes_.selectedLabel(); };
@@ -69,17 +63,21 @@ void TitleScreen::setUp() {
   for (float& s : spin_) s = ctx_.rng.realIn(-0.5, 0.5);
 }
 
-void TitleScreen::run() {
-  while (!menus_.quitRequested) frame();
-}
-
 void TitleScreen::backdropFrame() {
   stream_->frame(ctx_);
   starfield_->rotate(spin_[0], spin_[1], spin_[2]);
   starfield_->draw(ctx_, ctx_.focalX, ctx_.focalY, ctx_.screenWidth, ctx_.screenHeight);
 }
 
-void TitleScreen::frame() {
+Next TitleScreen::step(GameContext&) {
+  if (capturingKey_) {
+    capturingKey_ = false;
+    return afterMenuStep(menus_.finishStep(ctx_, capturedKey_));
+  }
+  if (after_ != After::Trails) {
+    if (std::optional<Next> game = afterWork()) return std::move(*game);
+    if (menus_.quitRequested) return Next::leave();
+  }
   Graphics& g = ctx_.gfx;
   Input& in = ctx_.input;
   ctx_.trace().sticky().set("screen", "title");
@@ -94,39 +92,93 @@ void TitleScreen::frame() {
   g.setScale(1, 1);
   g.setAlpha(1);
   decorations();
-  menus_.step(ctx_, true);
+  return afterMenuStep(menus_.step(ctx_, true));
+}
 
-  g.resetDrawState();
+Next TitleScreen::afterMenuStep(std::optional<int> keyBox) {
+  if (keyBox) {
+    capturingKey_ = true;
+    return Next::push(std::make_unique<KeyCaptureScreen>());
+  }
+  ctx_.gfx.resetDrawState();
   menus_.traceFrame(ctx_);
-  ctx_.endGameFrame();  // the close button ends the program here, after saving the settings
+  return Next::present(ctx_.turboMode == 0);
+}
 
-  // Trails: the picture is darkened, never cleared.
+void TitleScreen::resume(GameContext&, int result) {
+  if (capturingKey_) capturedKey_ = result;
+}
+
+Next TitleScreen::afterFrame(GameContext&) {
+  if (std::optional<Next> game = afterWork()) return std::move(*game);
+  return menus_.quitRequested ? Next::leave() : Next::stay();
+}
+
+void TitleScreen::trails() {
+  Graphics& g = ctx_.gfx;
+  // The picture is darkened, never cleared.
   g.setColour(0, 0, 0);
   g.setAlpha(0.2f);
   g.setBlend(kBlendAlpha);
   g.setRotation(0);
   g.setScale(1, 1);
   g.fillRect(0, 0, static_cast<float>(ctx_.screenWidth), static_cast<float>(ctx_.screenHeight));
-
   if (++frameCounter_ >= 10) {
-    in.flushMouse();
+    ctx_.input.flushMouse();
     frameCounter_ = 0;
   }
   g.resetDrawState();
+}
 
-  ++idleCounter_;
-  if (idleCounter_ >= kIdleFramesBeforeDemo && menus_.current() == MenuId::Main) demonstration();
-  if (in.mouseX() != idleX_) {
-    idleX_ = in.mouseX();
+std::optional<Next> TitleScreen::afterWork() {
+  Input& in = ctx_.input;
+  if (after_ == After::Trails) {
+    trails();
+    ++idleCounter_;
+    if (idleCounter_ >= kIdleFramesBeforeDemo && menus_.current() == MenuId::Main) {
+      after_ = After::Demonstration;
+      return Next::push(makeRun(RunScreen::Kind::Demonstration));
+    }
+  } else if (after_ == After::Demonstration) {
     idleCounter_ = 0;
+    ctx_.trace().sticky().set("screen", "title");
   }
-  if (in.mouseY() != idleY_) {
-    idleY_ = in.mouseY();
-    idleCounter_ = 0;
+  if (after_ <= After::Demonstration) {
+    if (in.mouseX() != idleX_) {
+      idleX_ = in.mouseX();
+      idleCounter_ = 0;
+    }
+    if (in.mouseY() != idleY_) {
+      idleY_ = in.mouseY();
+      idleCounter_ = 0;
+    }
+    if (refresh_) refreshAfterGame();
+    if (menus_.arcadeRequested) {
+      after_ = After::Arcade;
+      return Next::push(makeRun(RunScreen::Kind::Arcade));
+    }
   }
-  if (refresh_) refreshAfterGame();
-  runRequestedGames();
+  if (after_ == After::Arcade) {
+    menus_.arcadeRequested = false;
+    refresh_ = true;
+  }
+  if (after_ <= After::Arcade && menus_.extendRequested) {
+    after_ = After::Extend;
+    return Next::push(makeRun(RunScreen::Kind::Extend));
+  }
+  if (after_ == After::Extend) {
+    menus_.extendRequested = false;
+    refresh_ = true;
+  }
+  after_ = After::Trails;
+  if (refresh_) ctx_.trace().sticky().set("screen", "title");
   if (frameCounter_ == 5) menus_.pointer.sample(ctx_);
+  return std::nullopt;
+}
+
+std::unique_ptr<Screen> TitleScreen::makeRun(RunScreen::Kind kind) {
+  if (kind == RunScreen::Kind::Demonstration) return std::make_unique<RunScreen>(*demoGame_, kind, 1);
+  return std::make_unique<RunScreen>(*playerGame_, kind, menus_.startWave, [this] { backdropFrame(); });
 }
 
 void TitleScreen::decorations() {
@@ -237,12 +289,6 @@ void TitleScreen::decorations() {
   });
 }
 
-void TitleScreen::demonstration() {
-  runDemonstration(ctx_, *demoGame_);
-  idleCounter_ = 0;
-  ctx_.trace().sticky().set("screen", "title");
-}
-
 void TitleScreen::refreshAfterGame() {
   refresh_ = false;
   ctx_.gfx.setFont(ctx_.fontMain);
@@ -254,21 +300,6 @@ void TitleScreen::refreshAfterGame() {
     ctx_.playMusic(Snd::Music, 0.25f);
   }
   ctx_.gfx.resetDrawState();
-}
-
-void TitleScreen::runRequestedGames() {
-  const BackdropFrame backdrop = [this] { backdropFrame(); };
-  if (menus_.arcadeRequested) {
-    runArcade(ctx_, *playerGame_, menus_.startWave, backdrop);
-    menus_.arcadeRequested = false;
-    refresh_ = true;
-  }
-  if (menus_.extendRequested) {
-    runExtend(ctx_, *playerGame_, menus_.startWave, backdrop);
-    menus_.extendRequested = false;
-    refresh_ = true;
-  }
-  if (refresh_) ctx_.trace().sticky().set("screen", "title");
 }
 
 }  // namespace zen

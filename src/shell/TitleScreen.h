@@ -1,14 +1,17 @@
 #pragma once
-// The title screen and the top-level loop: backdrop, fountains, sparks, the centre fan and the
-// menus, and from there the games the menus ask for.
+// The title screen, the bottom of the screen stack: backdrop, fountains, sparks, the centre fan
+// and the menus, and from there the games the menus ask for.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "backdrop/RadialStream.h"
 #include "backdrop/Starfield3D.h"
 #include "core/GameContext.h"
+#include "core/Screen.h"
 #include "frontend/MenuTree.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/Runs.h"
 #include "scores/ScoreTable.h"
 #include "shell/DisplayModes.h"
 #include "shell/Particle2D.h"
@@ -16,12 +19,16 @@
 
 namespace zen {
 
-class TitleScreen {
+class TitleScreen : public Screen {
  public:
   // Creates the two game sessions, builds the menus and sets the title screen up.
   explicit TitleScreen(GameContext& ctx);
-  // Runs until "End" (returns without writing the settings) or the close button (ProgramExit).
-  void run();
+  // Backdrop, decorations and the menus, up to the picture.
+  Next step(GameContext& ctx) override;
+  // Trails, the idle count and the games asked for; leaves after "End" (the settings are not written).
+  Next afterFrame(GameContext& ctx) override;
+  // A game has left, or the key capture with its key.
+  void resume(GameContext& ctx, int result) override;
 
   // --- for tests ---
   MenuBook& menus() { return menus_; }
@@ -32,16 +39,20 @@ class TitleScreen {
   const TitleBulletList& centreFan() const { return centre_; }
   const ParticleList& sparks() const { return sparks_; }
   const OnlineScores& scores() const { return scores_; }
-  // One pass of the top-level loop.
-  void frame();
+  // For the name entry: the scores it is sent with and the run's star stream.
+  OnlineScores& onlineScores() { return scores_; }
+  RadialStream& stream() { return *stream_; }
 
  private:
   void setUp();
   void backdropFrame();
   void decorations();
-  void demonstration();
+  // The work after the picture, from where it stopped; a game to play goes on top first.
+  std::optional<Next> afterWork();
+  void trails();
+  Next afterMenuStep(std::optional<int> keyBox);
   void refreshAfterGame();
-  void runRequestedGames();
+  std::unique_ptr<Screen> makeRun(RunScreen::Kind kind);
 
   GameContext& ctx_;
   std::unique_ptr<newGame> playerGame_, demoGame_;
@@ -61,6 +72,11 @@ class TitleScreen {
   int frameCounter_ = 0, idleCounter_ = 0;
   int idleX_ = 0, idleY_ = 0;
   bool refresh_ = false;
+  // Where the after-picture work goes on once the game put on top of the title has left.
+  enum class After { Trails, Demonstration, Arcade, Extend };
+  After after_ = After::Trails;
+  bool capturingKey_ = false;  // the key capture is on top
+  int capturedKey_ = 0;
 };
 
 }  // namespace zen

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace zen::test {
@@ -51,11 +52,20 @@ class MenuFixture {
     input.releaseMouse(1);
   }
 
+  // Puts a screen on the fixture's stack; screens.frame() then runs it frame by frame.
+  template <typename S>
+  S& show(std::unique_ptr<S> screen) {
+    return static_cast<S&>(screens.push(std::move(screen)));
+  }
+
   HeadlessBackend backend;
   Input input;
   FramePump pump;
   GameContext ctx;
   int saves = 0;
+  // What answers the screens' requests (none unless a test sets it).
+  ScreenStack::Answer answer;
+  ScreenStack screens{ctx, [this](GameContext& c, const ScreenRequest& r) { return answer(c, r); }};
 };
 
 }  // namespace zen::test

@@ -116,7 +116,7 @@ TEST(MenuTree, DifficultyCyclesThroughItsLabels) {
   for (auto [label, value] : expected) {
     t.click(3);
     EXPECT_EQ(t.label(MenuId::Arcade, 3), label);
-    EXPECT_EQ(f.ctx.difficulty, value);
+    EXPECT_EQ(f.ctx.chosenDifficulty, value);
   }
   // An unknown label restarts the cycle at Normal.
   EXPECT_EQ(difficultyCycle().click("Difficulty: ???").label, "Difficulty: Normal");
@@ -129,12 +129,12 @@ TEST(MenuTree, ExtendPlayResetsDifficultyButNotTheArcadeLabel) {
   Tree t(f);
   t.book.setCurrent(MenuId::Arcade);
   t.click(3);
-  ASSERT_EQ(f.ctx.difficulty, 2);
+  ASSERT_EQ(f.ctx.chosenDifficulty, 2);
   t.book.setCurrent(MenuId::Extend);
   t.click(1);
   EXPECT_TRUE(t.book.extendRequested);
   EXPECT_EQ(t.book.startWave, 1);
-  EXPECT_EQ(f.ctx.difficulty, 1);
+  EXPECT_EQ(f.ctx.chosenDifficulty, 1);
   EXPECT_EQ(t.label(MenuId::Arcade, 3), "Difficulty: Hard");
 }
 
@@ -145,23 +145,23 @@ TEST(MenuTree, WaveMenuStartsTheModeItWasReachedFrom) {
   t.book.setCurrent(MenuId::Extend);
   t.click(2);  // Continue
   ASSERT_EQ(t.book.current(), MenuId::Wave);
-  f.ctx.difficulty = 3;
+  f.ctx.chosenDifficulty = 3;
   t.click(4);  // Wave 20
   EXPECT_TRUE(t.book.extendRequested);
   EXPECT_FALSE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 20);
-  EXPECT_EQ(f.ctx.difficulty, 1);
+  EXPECT_EQ(f.ctx.chosenDifficulty, 1);
   t.book.extendRequested = false;
   t.click(10);  // Back leads to the menu that opened it
   EXPECT_EQ(t.book.current(), MenuId::Extend);
 
   t.book.setCurrent(MenuId::Arcade);
   t.click(2);
-  f.ctx.difficulty = 3;
+  f.ctx.chosenDifficulty = 3;
   t.click(6);  // Wave 30 at the Arcade difficulty
   EXPECT_TRUE(t.book.arcadeRequested);
   EXPECT_EQ(t.book.startWave, 30);
-  EXPECT_EQ(f.ctx.difficulty, 3);
+  EXPECT_EQ(f.ctx.chosenDifficulty, 3);
 
   // A locked wave cannot be chosen.
   f.ctx.settings.highestWave = 0;

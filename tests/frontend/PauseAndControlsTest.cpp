@@ -30,12 +30,18 @@ struct PauseFixture : MenuFixture {
     return std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
            std::to_string(frame + 1) + " click 1\n";
   }
+  // The pause menu as the game opens it, until it leaves; what it left with.
+  int runPause() {
+    show(std::make_unique<PauseMenuScreen>(ctx));
+    screens.run();
+    return screens.lastResult();
+  }
 };
 
 TEST(PauseMenu, EscapeLeavesAtOnceWithoutWritingTheSettings) {
   PauseFixture f;
   f.script("3 key 27\n");
-  EXPECT_EQ(pauseMenu(f.ctx), 0);
+  EXPECT_EQ(f.runPause(), 0);
   EXPECT_EQ(f.saves, 0);
   EXPECT_EQ(f.pump.frameNumber(), 4);
 }
@@ -44,7 +50,7 @@ TEST(PauseMenu, FocusLostWhilePausedDoesNotPauseTheResumedGame) {
   PauseFixture f;
   f.input.requestPause();  // pending while the menu runs (the window lost its focus)
   f.script("3 key 27\n");
-  pauseMenu(f.ctx);
+  f.runPause();
   EXPECT_FALSE(f.input.takePauseRequest());
 }
 
@@ -52,7 +58,7 @@ TEST(PauseMenu, ExitToMenuWritesTheSettingsStopsTheMusicAndEndsTheGame) {
   PauseFixture f;
   f.audio().play(0, f.ctx.sounds[static_cast<int>(Snd::Music)]);
   f.script(f.clickLine(MenuId::PauseMain, 6, 2));
-  EXPECT_EQ(pauseMenu(f.ctx), 1);
+  EXPECT_EQ(f.runPause(), 1);
   EXPECT_EQ(f.saves, 1);
   EXPECT_FALSE(f.audio().channel(0).playing);
 }
@@ -66,7 +72,7 @@ TEST(PauseMenu, PagesLeadToEachOtherAndBackToGameWrites) {
   s += f.clickLine(MenuId::PauseMain, 5, 14);            // Back To Game (writes)
   f.script(s);
   f.audio().play(0, f.ctx.sounds[static_cast<int>(Snd::Music)]);
-  EXPECT_EQ(pauseMenu(f.ctx), 0);
+  EXPECT_EQ(f.runPause(), 0);
   EXPECT_EQ(f.ctx.settings.autoFire, 0);
   EXPECT_EQ(f.ctx.settings.musicOn, 0);
   EXPECT_TRUE(f.audio().channel(0).playing);  // the game owns the music while paused
@@ -91,7 +97,7 @@ TEST(PauseMenu, AutoFireLabelIsSpeltDifferentlyAfterAClick) {
 TEST(PauseMenu, JoystickPauseButtonClosesOnlyAfterFiftyFrames) {
   PauseFixture f;
   f.script("0 button 0 6 1\n");  // held from the moment the menu opens
-  EXPECT_EQ(pauseMenu(f.ctx), 0);
+  EXPECT_EQ(f.runPause(), 0);
   EXPECT_EQ(f.pump.frameNumber(), 51);
   EXPECT_EQ(f.saves, 1);
 }
@@ -99,7 +105,7 @@ TEST(PauseMenu, JoystickPauseButtonClosesOnlyAfterFiftyFrames) {
 TEST(PauseMenu, DrawsTheFrozenGamePictureUnderThePage) {
   PauseFixture f;
   f.script("1 key 27\n");
-  pauseMenu(f.ctx);
+  f.runPause();
   const auto& frame = f.gfx().lastFrame();
   ASSERT_FALSE(frame.empty());
   EXPECT_EQ(frame[0].kind, DrawRecord::Kind::Image);
@@ -115,6 +121,13 @@ TEST(PauseMenu, DrawsTheFrozenGamePictureUnderThePage) {
 // Placement around the display centre of the 1024 x 768 fixture.
 float px(float a) { return 512 + a * 1.6f; }
 float py(float b) { return 384 + b * 1.6f; }
+
+// The key capture a click on a box puts on top, run until it leaves; its key goes to the box.
+void captureKey(MenuFixture& f, int box) {
+  f.show(std::make_unique<KeyCaptureScreen>());
+  f.screens.run();
+  assignKey(f.ctx, box, f.screens.lastResult());
+}
 
 TEST(KeyScreen, ClickingABoxWaitsForAKeyAndTheLowestCodeWins) {
   struct Case {
@@ -134,17 +147,28 @@ TEST(KeyScreen, ClickingABoxWaitsForAKeyAndTheLowestCodeWins) {
     f.script(c.script);
     f.input.pressKey(65);  // pending before the click: discarded
     f.clickAt(px(c.a), py(c.b));
-    keyConfigScreen(f.ctx);
+    const std::optional<int> box = keyConfigScreen(f.ctx);
+    ASSERT_TRUE(box) << c.script;
+    captureKey(f, *box);
     EXPECT_EQ(f.ctx.settings.*c.setting, c.expected) << c.script;
     EXPECT_EQ(f.saves, 0);
   }
 }
 
 TEST(KeyScreen, TheCloseButtonStillWorksWhileWaitingForAKey) {
-  MenuFixture f;
-  f.script("4 close\n");
-  f.clickAt(px(-12.5f), py(-50));
-  EXPECT_THROW(keyConfigScreen(f.ctx), ProgramExit);
+  PauseFixture f;
+  // The pause menu's key page, a click on the "down" box, then the close button.
+  std::string s = f.clickLine(MenuId::PauseMain, 3, 2);
+  s += f.clickLine(MenuId::PauseControls, 2, 5);
+  s += "8 mouse " + std::to_string(static_cast<int>(px(-12.5f)) + 1) + " " +
+       std::to_string(static_cast<int>(py(-50)) + 1) + "\n9 click 1\n12 close\n";
+  f.script(s);
+  f.show(std::make_unique<PauseMenuScreen>(f.ctx));
+  while (f.pump.frameNumber() < 11) f.screens.frame();
+  EXPECT_EQ(f.screens.depth(), 2u);  // waiting for the key
+  EXPECT_FALSE(f.screens.frame());  // the close button empties the stack
+  EXPECT_TRUE(f.screens.empty());
+  EXPECT_EQ(f.pump.frameNumber(), 12);
   EXPECT_EQ(f.saves, 1);
   EXPECT_EQ(f.ctx.settings.keyDown, 83);
 }

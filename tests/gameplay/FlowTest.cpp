@@ -147,7 +147,7 @@ TEST_F(FlowTest, MusicAndSoundPlayOnlyWhenTheirSwitchIsOne) {
     const int music = playsOf(Snd::Music), rave = playsOf(Snd::Rave), chink = playsOf(Snd::Chink);
     ctx.playMusic(Snd::Music, 0.25f);  // the title music at start-up
     game->reset(ctx);
-    game->startWave(ctx, 3);
+    startWave(3);
     ctx.playSound(7, Snd::Chink);
     const int expected = value == 1 ? 1 : 0;
     EXPECT_EQ(playsOf(Snd::Music) - music, expected);
@@ -241,7 +241,7 @@ TEST_P(StaleSuicideTest, PressesWhileUnableAreDropped) {
   {
     SCOPED_TRACE("paused");
     freshWave();
-    ctx.runPauseMenu = [this] {
+    pauseMenu = [this] {
       press();
       return 0;
     };
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameOverTest,
 
 TEST_P(GameOverTest, LosingTheLastLifeShowsGameOverThenTheNameEntry) {
   const GameOverCase& c = GetParam();
-  ctx.run.begin(c.mode);
+  ctx.run.begin(c.mode, 1);
   game->lives = 0;
   ctx.playMusic(Snd::Rave, 0.33f);
   bareWave(7);
@@ -338,7 +338,7 @@ TEST_F(FlowTest, ExitToMenuEndsTheGameThroughGameOver) {
 TEST_F(FlowTest, ExitToMenuFromADemoSubmitsNoLeftoverScore) {
   pauseAnswer = 1;
   game->demoMode = 1;
-  ctx.run.begin(GameMode::Arcade);  // left over from the last real game
+  ctx.run.begin(GameMode::Arcade, 1);  // left over from the last real game
   ctx.run.addPoints(12345);
   bareWave(10);
   hitKey(kVkEscape);
@@ -379,7 +379,7 @@ TEST_P(CountdownTest, AClearedWaveEndsAfterItsCountdown) {
   game->shotCount = 3;
   game->rescuedCount = 2;
   game->multiplier = 2;
-  ctx.difficulty = 3;
+  atDifficulty(ctx.run, 3);
   bareWave(c.wave, {}, true);
   const int n = framesUntil([] { return false; }, 2000);
   EXPECT_EQ(n, c.frames);
@@ -443,7 +443,7 @@ TEST_P(EndTextTest, EndOfWaveTextsUseHalfTheWidthButStayOnScreen) {
 
 TEST_F(FlowTest, ADemoGameEndsAfterFiveHundredFramesWithoutTheShip) {
   game->demoMode = 1;
-  ctx.run.begin(GameMode::None);
+  ctx.run.begin(GameMode::None, 1);
   bareWave(10);
   const int n = framesUntil([] { return false; }, 1000);
   EXPECT_EQ(n, 500);

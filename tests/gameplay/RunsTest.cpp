@@ -12,10 +12,16 @@ namespace {
 class RunsTest : public SessionFixture {
  protected:
   RunsTest() {
-    ctx.runPauseMenu = [this] {
+    pauseMenu = [this] {
       ++pauseMenus;
       return 1;  // "Exit To Menu" as soon as the game pauses
     };
+  }
+  // The run on a screen stack of its own, until it leaves.
+  void run(newGame& g, RunScreen::Kind kind, int startWave) {
+    ScreenStack screens(ctx, answer());
+    screens.push(std::make_unique<RunScreen>(g, kind, startWave, backdrop));
+    screens.run();
   }
   // Every wave started pauses at once and leaves: the quickest way through a run.
   void leaveEveryWave() { input.requestPause(); }
@@ -27,7 +33,7 @@ TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
   ctx.run.addPoints(999);
   game->lives = 1;
   leaveEveryWave();
-  runArcade(ctx, *game, 45, backdrop);
+  run(*game, RunScreen::Kind::Arcade, 45);
   EXPECT_EQ(game->wave, 45);
   EXPECT_EQ(game->waveDisplay, 45);
   EXPECT_EQ(ctx.run.mode(), GameMode::Arcade);
@@ -39,7 +45,7 @@ TEST_F(RunsTest, ArcadeRunEndsWithTheGameWhenAWaveBeforeFiftyIsLost) {
 
 TEST_F(RunsTest, ArcadeRunShowsGameCompleteAlsoWhenWaveFiftyIsLost) {
   leaveEveryWave();
-  runArcade(ctx, *game, 50, backdrop);
+  run(*game, RunScreen::Kind::Arcade, 50);
   EXPECT_EQ(backdropFrames, 150);
   const DrawRecord* t = findText(gfx().lastFrame(), "Game Complete");
   ASSERT_NE(t, nullptr);
@@ -48,24 +54,36 @@ TEST_F(RunsTest, ArcadeRunShowsGameCompleteAlsoWhenWaveFiftyIsLost) {
   EXPECT_EQ(channelsOf(Snd::GameComplete), std::vector<int>{4});
 }
 
-TEST_F(RunsTest, ExtendRunPutsDifficultyBackToNormal) {
-  ctx.difficulty = 3;
+// The menus own the chosen difficulty; a run plays at its own, which Extend starts at Normal
+// and steps up past wave 50.
+TEST_F(RunsTest, ExtendRunPlaysFromNormalAndLeavesTheChosenDifficultyAlone) {
+  ctx.chosenDifficulty = 3;
   leaveEveryWave();
-  runExtend(ctx, *game, 5, backdrop);
-  EXPECT_EQ(ctx.difficulty, 1);
+  run(*game, RunScreen::Kind::Extend, 5);
+  EXPECT_EQ(ctx.run.difficulty(), 1);
+  EXPECT_EQ(ctx.chosenDifficulty, 3);
   EXPECT_EQ(ctx.run.mode(), GameMode::Extend);
   ASSERT_EQ(nameEntries.size(), 1u);
   EXPECT_EQ(nameEntries[0].first, "ZTextend7");
   EXPECT_EQ(backdropFrames, 0);
+
+  leaveEveryWave();
+  run(*game, RunScreen::Kind::Extend, 50);  // lost on wave 50: the next wave would be 1 on Hard
+  EXPECT_EQ(ctx.run.difficulty(), 2);
+  EXPECT_EQ(ctx.chosenDifficulty, 3);
+
+  leaveEveryWave();
+  run(*game, RunScreen::Kind::Arcade, 7);
+  EXPECT_EQ(ctx.run.difficulty(), 3);  // an Arcade run takes the chosen one
 }
 
 TEST_F(RunsTest, ANewGameStartsFromScratchAfterAnother) {
   leaveEveryWave();
-  runArcade(ctx, *game, 3, backdrop);
+  run(*game, RunScreen::Kind::Arcade, 3);
   game->multiplier = 4;
   game->shotCount = 10;
   leaveEveryWave();
-  runArcade(ctx, *game, 3, backdrop);
+  run(*game, RunScreen::Kind::Arcade, 3);
   EXPECT_EQ(ctx.run.score(), 0);
   EXPECT_EQ(game->lives, -1);  // lost again at once
   EXPECT_EQ(game->multiplier, 1);
@@ -78,7 +96,7 @@ TEST_F(RunsTest, DemonstrationPlaysAWaveFromItsTableAndLeavesTheTitleFont) {
   const std::set<int> table = {10, 20, 47, 35, 44, 19, 25, 33, 42, 43};
   for (int i = 0; i < 3; ++i) {
     const int presents = gfx().presentCount();
-    runDemonstration(ctx, *demo);
+    run(*demo, RunScreen::Kind::Demonstration, 1);
     EXPECT_EQ(demo->demoMode, 1);
     EXPECT_TRUE(table.count(demo->wave)) << demo->wave;
     EXPECT_EQ(gfx().presentCount() - presents, 40 + 500);  // warp-in, then 500 frames
@@ -89,10 +107,10 @@ TEST_F(RunsTest, DemonstrationPlaysAWaveFromItsTableAndLeavesTheTitleFont) {
 }
 
 TEST_F(RunsTest, WavesSwitchTheMusicOnlyWhenTheTrackChanges) {
-  game->startWave(ctx, 23);
-  game->startWave(ctx, 24);
-  game->startWave(ctx, 25);
-  game->startWave(ctx, 26);
+  startWave(23);
+  startWave(24);
+  startWave(25);
+  startWave(26);
   EXPECT_EQ(channelsOf(Snd::Rave), std::vector<int>{0});
   EXPECT_EQ(channelsOf(Snd::Techno), std::vector<int>{0});
   EXPECT_FLOAT_EQ(audio().channel(0).rate, 0.5f);
@@ -103,9 +121,9 @@ TEST_F(RunsTest, WavesSwitchTheMusicOnlyWhenTheTrackChanges) {
 
 TEST_F(RunsTest, StartingAWaveRaisesTheHighestCheckpointAndSavesIt) {
   ctx.settings.highestWave = 0;
-  game->startWave(ctx, 1);
+  startWave(1);
   EXPECT_EQ(settingsSaves, 0);  // wave 1's checkpoint is not above 0
-  game->startWave(ctx, 20);
+  startWave(20);
   EXPECT_GT(ctx.settings.highestWave, 0);
   EXPECT_EQ(settingsSaves, 1);
   EXPECT_EQ(ctx.run.waveFrame(), 0);
@@ -121,7 +139,7 @@ TEST_F(RunsTest, WavesTwentyNineAndThirtyThreeGetTheirOwnFireRates) {
   };
   const Case cases[] = {{33, 8, 40}, {33, 5, 30}, {29, 8, 50}};
   for (const auto& c : cases) {
-    game->startWave(ctx, c.wave);
+    startWave(c.wave);
     int found = 0;
     for (const auto& e : game->enemies) {
       if (e->kind != c.kind) continue;
@@ -139,7 +157,7 @@ TEST_F(RunsTest, GameStartAndGameOverAreTraced) {
   options.tracePath = path.string();
   ASSERT_TRUE(pump.configure(options, nullptr));
   leaveEveryWave();
-  runArcade(ctx, *game, 8, backdrop);
+  run(*game, RunScreen::Kind::Arcade, 8);
   pump.trace().writeFrame(pump.frameNumber());
   std::ifstream in(path);
   std::string line, all;

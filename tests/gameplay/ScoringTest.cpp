@@ -55,7 +55,7 @@ TEST_P(HitScoringTest, FrameScoreIsMultipliedIntoTheScore) {
   const HitCase& c = GetParam();
   game->multiplier = c.multiplier;
   game->nextMultiplierIn = 50;
-  ctx.difficulty = c.difficulty;
+  atDifficulty(ctx.run, c.difficulty);
   ctx.run.addPoints(1000);
   auto e = makeEnemy(c.kind, 100, 100, c.hitPoints);
   bareWave(5, {e});
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PickupTest,
 TEST_P(PickupTest, TouchingAPickupAppliesIt) {
   const PickupCase& c = GetParam();
   game->multiplier = 2;
-  ctx.difficulty = 3;
+  atDifficulty(ctx.run, 3);
   bareWave(5);
   w().bonuses.push_back(bonus::Create(ctx, player().x, player().y, c.kind));
   frames(1);

@@ -4,6 +4,7 @@
 
 #include "GameFixture.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
 
 namespace zen::test {
 
@@ -12,17 +13,26 @@ class SessionFixture : public GameFixture {
   explicit SessionFixture(int width = 640, int height = 480) : GameFixture(width, height) {
     game = newGame::Create(ctx, 1, 4);
     game->reset(ctx);
-    ctx.run.begin(GameMode::Arcade);
+    ctx.run.begin(GameMode::Arcade, 1);
     ctx.settings.controlScheme = 1;
     ctx.saveSettings = [this] { ++settingsSaves; };
-    ctx.runNameEntry = [this](const std::string& table, int score) { nameEntries.push_back({table, score}); };
-    ctx.runPauseMenu = [this] {
-      ++pauseMenus;
-      return pauseAnswer;
-    };
   }
 
-  // Starts play() on a wave holding only the given enemies. Unless clearable, the clear test
+  // Answers the game's requests in no frame of their own: the pause menu with pauseMenu(), the
+  // name entry by noting the table and the score.
+  ScreenStack::Answer answer() {
+    return [this](GameContext&, const ScreenRequest& request) {
+      return std::make_unique<ImmediateScreen>([this, request](GameContext&) {
+        if (request.kind == ScreenRequest::Kind::Pause) return pauseMenu();
+        nameEntries.push_back({request.table, request.score});
+        return 0;
+      });
+    };
+  }
+  // Loads wave n, spawns it and runs its warp-in; the play has begun when it returns.
+  void startWave(int n) { play = std::make_unique<SoloWave>(ctx, *game, n, answer()); }
+
+  // Begins the play of a wave holding only the given enemies. Unless clearable, the clear test
   // never holds (the enemy count and the rescue total are out of reach).
   void bareWave(int wave, EnemyList enemies = {}, bool clearable = false) {
     game->wave = wave;
@@ -35,9 +45,10 @@ class SessionFixture : public GameFixture {
     ctx.run.restartWaveFrame();
     atWarpFrame(ctx.run, 150);
     game->beginPlay(ctx);
+    play = std::make_unique<SoloWave>(ctx, *game, answer());
   }
 
-  // Runs up to n frames; the result of play() when it ended, else -1.
+  // Runs up to n frames; how the wave ended when it did (0 over, 1 the game ended), else -1.
   int frames(int n) {
     for (int i = 0; i < n; ++i) {
       const int r = step();
@@ -47,7 +58,7 @@ class SessionFixture : public GameFixture {
   }
   int step() {
     ++framesRun;
-    const int r = game->playFrame(ctx);
+    const int r = play->frame();
     noteNewTexts();
     if (r >= 0) lastResult = r;
     return r;
@@ -100,9 +111,15 @@ class SessionFixture : public GameFixture {
   }
 
   std::unique_ptr<newGame> game;
+  std::unique_ptr<SoloWave> play;
   int settingsSaves = 0;
   int pauseMenus = 0;
   int pauseAnswer = 0;
+  // The pause menu: 1 is "Exit To Menu".
+  std::function<int()> pauseMenu = [this] {
+    ++pauseMenus;
+    return pauseAnswer;
+  };
   int lastResult = -1;
   int framesRun = 0;
   std::vector<std::pair<std::string, int>> nameEntries;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
 #include "platform/InputScript.h"
@@ -161,14 +162,22 @@ TEST_F(HeadlessFixture, FramesLimitActsAsTheCloseButton) {
   ASSERT_TRUE(pump.configure(opts, &error));
   int saves = 0;
   ctx.saveSettings = [&] { ++saves; };
-  int frames = 0;
-  try {
-    for (;;) {
-      ctx.endFrame(true);
+  // Paced frames for ever, counting those whose after-frame work ran.
+  struct Endless : Screen {
+    explicit Endless(int& frames) : frames(frames) {}
+    Next step(GameContext&) override { return Next::present(true); }
+    Next afterFrame(GameContext&) override {
       ++frames;
+      return Next::stay();
     }
-  } catch (const ProgramExit&) {
+    int& frames;
+  };
+  int frames = 0;
+  ScreenStack stack(ctx, nullptr);
+  stack.push(std::make_unique<Endless>(frames));
+  for (int i = 0; i < 10 && stack.frame(); ++i) {
   }
+  EXPECT_TRUE(stack.empty());
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(pump.frameNumber(), 3);
   EXPECT_EQ(saves, 1);
@@ -184,9 +193,9 @@ TEST_F(HeadlessFixture, TraceWritesOneJsonObjectPerFrame) {
   ctx.trace().sticky().set("screen", "title");
   ctx.trace().frame().set("score", 10);
   ctx.trace().event("settingsSaved");
-  ctx.endFrame(false);
+  pump.endFrame(false);
   ctx.trace().sticky().set("menu", "main \"menu\"");
-  ctx.endFrame(false);
+  pump.endFrame(false);
   std::ifstream in(path);
   std::string l1, l2;
   std::getline(in, l1);

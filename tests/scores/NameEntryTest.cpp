@@ -10,6 +10,7 @@
 #include "FakeServer.h"
 #include "backdrop/RadialStream.h"
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scores/NameEntry.h"
 
@@ -20,6 +21,13 @@ namespace {
 const std::vector<uint8_t> kFakeFont{1};
 
 using testing::FakeServer;
+
+// The name-entry screen, from the game over to Return, on a screen stack of its own.
+void enterName(GameContext& ctx, OnlineScores& scores, RadialStream* stream, const std::string& table, int score) {
+  ScreenStack screens(ctx, nullptr);
+  screens.push(std::make_unique<NameEntryScreen>(ctx, scores, stream, table, score));
+  screens.run();
+}
 
 class NameEntryTest : public ::testing::Test {
  protected:
@@ -54,7 +62,7 @@ class NameEntryTest : public ::testing::Test {
     options.tracePath = tracePath;
     std::string error;
     EXPECT_TRUE(pump.configure(options, &error)) << error;
-    nameEntry(ctx, scores, &stream, table, score);
+    enterName(ctx, scores, &stream, table, score);
     std::filesystem::remove(path);
     for (int i = 0; i < 200; ++i) {
       {
@@ -163,7 +171,7 @@ TEST(NameEntryOffline, RunsAndReturnsWithoutAServer) {
   AutomationOptions options;
   options.inputScriptPath = path.string();
   ASSERT_TRUE(pump.configure(options, nullptr));
-  nameEntry(ctx, scores, nullptr, "ZTarcade7", 5);
+  enterName(ctx, scores, nullptr, "ZTarcade7", 5);
   EXPECT_EQ(pump.frameNumber(), 7);
   std::filesystem::remove(path);
 }

@@ -40,19 +40,19 @@ struct TitleScoresFixture : test::MenuFixture {
     std::filesystem::remove_all(dir);
   }
   // Runs one frame, which must stay within the budget.
-  void timedFrame(TitleScreen& t) {
+  void timedFrame() {
     auto t0 = Clock::now();
-    t.frame();
+    screens.frame();
     EXPECT_LT(Clock::now() - t0, kFrameBudget) << "frame " << pump.frameNumber();
   }
-  void runFrames(TitleScreen& t, int count) {
-    for (int n = 0; n < count; ++n) timedFrame(t);
+  void runFrames(int count) {
+    for (int n = 0; n < count; ++n) timedFrame();
   }
   // Runs frames until `until` holds, or for at most `deadline` (generous: a loaded machine is slow).
   template <typename Until>
-  bool framesUntil(TitleScreen& t, Until until, std::chrono::seconds deadline = 20s) {
+  bool framesUntil(Until until, std::chrono::seconds deadline = 20s) {
     for (auto end = Clock::now() + deadline; !until() && Clock::now() < end;) {
-      timedFrame(t);
+      timedFrame();
       std::this_thread::sleep_for(1ms);  // frames come at 60 a second in the game
     }
     return until();
@@ -75,18 +75,18 @@ TEST(TitleScores, FramesAndClicksGoOnWhileTheTableIsOnItsWayThenItAppears) {
     FakeServer::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\n[ACE][900]<br>[BOB][800]<br>");
   });
   TitleScoresFixture f(server.port);
-  TitleScreen t(f.ctx);
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
 
   // The server holds its answer: 120 frames run, a click on "Scores" is answered.
-  f.runFrames(t, 60);
+  f.runFrames(60);
   f.clickItem(t.menus().menu(MenuId::Main), "Scores");
-  f.runFrames(t, 60);
+  f.runFrames(60);
   EXPECT_EQ(t.menus().current(), MenuId::Scores);
   EXPECT_EQ(f.pump.frameNumber(), 120);
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});  // as before anything arrived
 
   release = true;
-  ASSERT_TRUE(f.framesUntil(t, [&] { return heldTable(t).size() == 3; })) << "the table never arrived";
+  ASSERT_TRUE(f.framesUntil([&] { return heldTable(t).size() == 3; })) << "the table never arrived";
   EXPECT_EQ(heldTable(t), (std::vector<std::string>{"[ACE][900]", "[BOB][800]", ""}));
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
 }
@@ -97,22 +97,25 @@ TEST(TitleScores, AServerThatNeverAnswersHoldsNoFrameAndClosingDoesNotWaitForIt)
     FakeServer::holdUntilStopped(stop);
   });
   TitleScoresFixture f(server.port);
-  auto t = std::make_unique<TitleScreen>(f.ctx);  // the game's own limits: up to 5 s for the fetch
-  f.runFrames(*t, 100);
-  EXPECT_TRUE(scoresBusy(t->scores()));
-  // Closing the window unwinds past the title screen, which ends its requests; waiting for them
-  // would take what is left of the fetch's 5 s.
+  // The game's own limits: up to 5 s for the fetch.
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  f.runFrames(100);
+  EXPECT_TRUE(scoresBusy(t.scores()));
+  // Closing the window empties the screen stack; the title screen ends its requests.
+  f.input.requestClose();
   auto t0 = Clock::now();
-  t.reset();
+  EXPECT_FALSE(f.screens.frame());
+  // Waiting for the requests would take what is left of the fetch's 5 s.
   EXPECT_LT(Clock::now() - t0, kFrameBudget);
+  EXPECT_EQ(f.saves, 1);
 }
 
 TEST(TitleScores, AnUnreachableServerLeavesTheEmptyTable) {
   testing::RefusedPort refused;
   TitleScoresFixture f(refused.port);
-  TitleScreen t(f.ctx);
-  EXPECT_TRUE(f.framesUntil(t, [&] { return !scoresBusy(t.scores()); }));
-  t.frame();
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  EXPECT_TRUE(f.framesUntil([&] { return !scoresBusy(t.scores()); }));
+  f.screens.frame();
   EXPECT_EQ(heldTable(t), std::vector<std::string>{""});
   EXPECT_EQ(t.scores().scoreHeading, "Worlds Best Blasters");
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/MenuTree.h"
+#include "shell/ProgramScreens.h"
 #include "shell/TitleScreen.h"
 #include "frontend/MenuFixture.h"
 
@@ -24,10 +25,10 @@ struct TitleFixture : MenuFixture {
 
 TEST(TitleScreen, EndQuitsAfterTheFrameWithoutWritingTheSettings) {
   TitleFixture f;
-  TitleScreen t(f.ctx);
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
   auto [x, y] = f.centreOf(t.menus().menu(MenuId::Main), 4);
   f.clickAt(x, y);
-  t.run();
+  f.screens.run();
   EXPECT_TRUE(t.quitting());
   EXPECT_EQ(f.pump.frameNumber(), 1);  // that frame was still presented
   EXPECT_EQ(f.saves, 0);
@@ -36,36 +37,39 @@ TEST(TitleScreen, EndQuitsAfterTheFrameWithoutWritingTheSettings) {
 TEST(TitleScreen, DemonstrationStartsAfterAThousandStillFramesOnTheMainMenu) {
   TitleFixture f;
   f.pointAt(20, 20);
-  TitleScreen t(f.ctx);
-  for (int i = 0; i < 600; ++i) t.frame();
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  for (int i = 0; i < 600; ++i) f.screens.frame();
   EXPECT_EQ(t.idleCounter(), 600);
   f.pointAt(21, 20);  // one pixel resets the count
-  t.frame();
+  f.screens.frame();
   EXPECT_EQ(t.idleCounter(), 0);
   f.input.pressKey(65);  // keys do not
-  for (int i = 0; i < 999; ++i) t.frame();
+  for (int i = 0; i < 999; ++i) f.screens.frame();
   EXPECT_EQ(t.idleCounter(), 999);
   EXPECT_EQ(f.pump.frameNumber(), 1600);
 
   // Elsewhere the count runs on; the demonstration waits for the main menu.
   t.menus().setCurrent(MenuId::Setup);
-  for (int i = 0; i < 5; ++i) t.frame();
+  for (int i = 0; i < 5; ++i) f.screens.frame();
   EXPECT_EQ(t.idleCounter(), 1004);
   EXPECT_EQ(f.pump.frameNumber(), 1605);
   t.menus().setCurrent(MenuId::Main);
-  t.frame();
-  EXPECT_GE(f.pump.frameNumber(), 1606 + 500);  // a demonstration game ran inside that frame
+  f.screens.frame();  // its after-frame work puts a demonstration game on top of the title
+  ASSERT_GT(f.screens.depth(), 1u);
+  while (f.screens.depth() > 1) f.screens.step();
+  EXPECT_GE(f.pump.frameNumber(), 1606 + 500);
+  f.screens.step();  // the title goes on from where it was: the count starts again
   EXPECT_EQ(t.idleCounter(), 0);
   EXPECT_EQ(f.gfx().currentFont(), f.ctx.fontMain);
 }
 
 TEST(TitleScreen, FountainsSparksAndCentreFanEmitEverySecondFrame) {
   TitleFixture f;
-  TitleScreen t(f.ctx);
-  t.frame();
+  TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
+  f.screens.frame();
   EXPECT_TRUE(t.fountains().empty());
   EXPECT_TRUE(t.centreFan().empty());
-  t.frame();
+  f.screens.frame();
   ASSERT_EQ(t.fountains().size(), 2u);
   ASSERT_EQ(t.centreFan().size(), 3u);
   // Phase 10 after two frames: the left origin swings right of W/4, both start below the display.
@@ -87,7 +91,7 @@ TEST(TitleScreen, FountainsSparksAndCentreFanEmitEverySecondFrame) {
   f.ctx.computeScale();
   float widest = 12.5f, narrowest = 12.5f;
   for (int i = 0; i < 400; ++i) {
-    t.frame();
+    f.screens.frame();
     const float swing = 90 - t.centreFan().back()->angle;
     widest = std::max(widest, swing);
     narrowest = std::min(narrowest, swing);
@@ -110,7 +114,9 @@ TEST(TitleScreen, FountainsSparksAndCentreFanEmitEverySecondFrame) {
 TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
   TitleFixture f;
   f.ctx.settings.highestWave = 0;
-  TitleScreen t(f.ctx);
+  ProgramScreens program(f.ctx);
+  f.answer = program.answerer();
+  TitleScreen& t = f.show(program.title());
   t.menus().setCurrent(MenuId::Arcade);
   auto [px, py] = f.centreOf(t.menus().menu(MenuId::Arcade), 1);
 
@@ -124,7 +130,10 @@ TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
   f.script("20 key 27\n25 mouse " + std::to_string(ex) + " " + std::to_string(ey) +
            "\n27 click 1\n200 key 13\n220 key 13\n240 key 13\n");
   f.clickAt(px, py);
-  t.frame();
+  f.screens.frame();  // the game goes on top of the title
+  ASSERT_GT(f.screens.depth(), 1u);
+  while (f.screens.depth() > 1) f.screens.step();
+  f.screens.step();  // the rest of the title's frame, and the next
   EXPECT_EQ(t.menus().current(), MenuId::Arcade);
   EXPECT_GT(f.pump.frameNumber(), 170);
   EXPECT_FALSE(t.menus().arcadeRequested);
@@ -132,7 +141,7 @@ TEST(TitleScreen, AfterAGameTheMenusAreRefreshedAndTheMusicRestarts) {
 
   f.ctx.settings.highestWave = 1;  // as if the game had reached wave 5
   f.gfx().setFont(f.ctx.fontSmall);
-  t.frame();  // the refresh
+  f.screens.frame();  // the refresh
   EXPECT_EQ(f.gfx().currentFont(), f.ctx.fontMain);
   EXPECT_TRUE(f.audio().channel(0).playing);
   EXPECT_FLOAT_EQ(f.audio().channel(0).rate, 0.25f);

@@ -9,6 +9,7 @@
 
 #include "core/GameContext.h"
 #include "gameplay/NewGame.h"
+#include "gameplay/WaveScreen.h"
 #include "platform/headless/HeadlessBackend.h"
 
 using namespace zen;
@@ -51,13 +52,11 @@ int main(int argc, char** argv) {
   ctx.fontSmall = gfx.loadFont(font, 15);
   ctx.settings.controlScheme = 1;
   ctx.settings.shrapnelOn = 1;
-  ctx.difficulty = difficulty;
-  ctx.run.begin(GameMode::Arcade);
+  ctx.run.begin(GameMode::Arcade, difficulty);
 
   auto game = newGame::Create(ctx, 1, 4);
   game->reset(ctx);
-  game->startWave(ctx, wave);
-  game->beginPlay(ctx);
+  SoloWave play(ctx, *game, wave);
   game->current->invincible = 1;  // keeps the ship alive, so no respawn pauses the timing
   std::printf("wave %d difficulty %d: %zu enemies, %zu figures at the start\n", wave, difficulty, game->enemies.size(),
               game->rescuables.size());
@@ -68,7 +67,7 @@ int main(int argc, char** argv) {
     busiest = std::max(busiest, game->enemies.size());
     const double c0 = cpuMicros();
     const auto t0 = std::chrono::steady_clock::now();
-    const int r = game->playFrame(ctx);
+    const int r = play.frame();
     const auto t1 = std::chrono::steady_clock::now();
     cpu.push_back(cpuMicros() - c0);
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

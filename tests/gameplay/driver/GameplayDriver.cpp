@@ -12,14 +12,46 @@
 #include <vector>
 
 #include "core/GameContext.h"
+#include "core/ScreenStack.h"
 #include "gameplay/NewGame.h"
 #include "gameplay/Runs.h"
 #include "platform/Files.h"
-#include "shell/AssetLoader.h"
+#include "shell/StartUp.h"
 #include "shell/BackendChoice.h"
 #include "shell/CommandLine.h"
 
 using namespace zen;
+
+namespace {
+
+// Runs the game, then ends one more frame after tracing that the run has ended.
+class DriverScreen : public Screen {
+ public:
+  explicit DriverScreen(std::unique_ptr<Screen> run) : run_(std::move(run)) {}
+  Next step(GameContext& ctx) override {
+    if (run_) return Next::push(std::move(run_));
+    ctx.trace().event("runEnded");
+    return Next::present(true);
+  }
+  Next afterFrame(GameContext&) override { return Next::leave(); }
+
+ private:
+  std::unique_ptr<Screen> run_;
+};
+
+// No pause menu here; a name entry is only traced.
+std::unique_ptr<Screen> answer(GameContext&, const ScreenRequest& request) {
+  if (request.kind == ScreenRequest::Kind::Pause)
+    return std::make_unique<ImmediateScreen>([](GameContext&) { return 0; });
+  return std::make_unique<ImmediateScreen>([request](GameContext& ctx) {
+    JsonObject d;
+    d.set("table", request.table).set("score", request.score);
+    ctx.trace().event("nameEntry", d);
+    return 0;
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int wave = 1, difficulty = 1, scheme = 1, width = 1024, height = 768;
@@ -60,31 +92,23 @@ int main(int argc, char** argv) {
   GameContext ctx(*backend, input, pump);
   ctx.rng.seed(cl->seed ? *cl->seed : 1);
   ctx.settings.controlScheme = scheme;
-  ctx.difficulty = difficulty;
-  ctx.runNameEntry = [&ctx](const std::string& table, int score) {
-    JsonObject d;
-    d.set("table", table).set("score", score);
-    ctx.trace().event("nameEntry", d);
-  };
-  try {
-    ctx.screenWidth = width;
-    ctx.screenHeight = height;
-    ctx.computeProjection();
-    if (!ctx.gfx.openDisplay(width, height, 0)) return 1;
-    ctx.computeScale();
-    loadFonts(ctx);
-    loadImagesAndSounds(ctx, executableDir());
-    auto game = newGame::Create(ctx, 1, 4);
-    BackdropFrame backdrop = [&] { game->stream->frame(ctx); };
-    if (demo)
-      runDemonstration(ctx, *game);
-    else if (extend)
-      runExtend(ctx, *game, wave, backdrop);
-    else
-      runArcade(ctx, *game, wave, backdrop);
-    ctx.trace().event("runEnded");
-    ctx.endFrame(true);
-  } catch (const ProgramExit&) {
+  ctx.chosenDifficulty = difficulty;  // as the menus would
+  StartUpOptions startUp;
+  startUp.dataDir = executableDir();
+  startUp.width = width;
+  startUp.height = height;
+  startUp.logo = false;
+  startUp.titleMusic = false;
+  if (!zen::startUp(ctx, startUp)) return 1;
+  auto game = newGame::Create(ctx, 1, 4);
+  const RunScreen::Kind kind = demo     ? RunScreen::Kind::Demonstration
+                               : extend ? RunScreen::Kind::Extend
+                                        : RunScreen::Kind::Arcade;
+  {
+    ScreenStack screens(ctx, answer);
+    screens.push(std::make_unique<DriverScreen>(
+        std::make_unique<RunScreen>(*game, kind, wave, [&] { game->stream->frame(ctx); })));
+    screens.run();
   }
   pump.finish();
   return 0;

@@ -45,7 +45,7 @@ class Arena {
       ctx.sounds[i] = backend.headlessAudio().addSound(std::string(kSoundFiles[i].path));
     resize(width, height);
     ctx.rng.seed(seed);
-    ctx.difficulty = 1;
+    atDifficulty(ctx.run, 1);
   }
 
   void atWaveFrame(int frame) { test::atWaveFrame(ctx.run, frame); }

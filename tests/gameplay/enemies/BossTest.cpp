@@ -10,6 +10,7 @@ namespace zen {
 namespace {
 
 using test::Arena;
+using test::atDifficulty;
 
 // Shots fired per frame, by image, over a stretch of frames.
 struct ShotLog {
@@ -29,7 +30,7 @@ ShotLog run(Arena& arena, enemy& boss, int from, int to, float px, float py) {
 
 TEST(Bosses, WaveFortyNineBringsTwoTwinBossesSwingingApart) {
   Arena arena;
-  arena.ctx.difficulty = 2;
+  atDifficulty(arena.ctx.run, 2);
   EnemyList list;
   addBosses(arena.ctx, 48, list);
   EXPECT_TRUE(list.empty());
@@ -89,7 +90,7 @@ TEST(Bosses, TwinBossFiresDownForAWhileThenPausesAndNeverFiresAFan) {
 
 TEST(Bosses, BigBossFiresAimedTriplesAndFourRingsPerCycle) {
   Arena arena;
-  arena.ctx.difficulty = 3;
+  atDifficulty(arena.ctx.run, 3);
   EnemyList list;
   addBosses(arena.ctx, 50, list);
   ASSERT_EQ(list.size(), 1u);

@@ -14,6 +14,7 @@ namespace zen {
 namespace {
 
 using test::Arena;
+using test::atDifficulty;
 
 // A frame's budget is a millisecond in an optimised build. Unoptimised or sanitised builds run many
 // times slower, so there the check only catches a gross regression.
@@ -40,7 +41,7 @@ double threadMicros() {
 // timed frame by frame from frame 150 on (all enemies moving and firing).
 Cost measureWave(int wave, int difficulty, int frames, int firstTimed = 150) {
   Arena arena;
-  arena.ctx.difficulty = difficulty;
+  atDifficulty(arena.ctx.run, difficulty);
   char name[32];
   std::snprintf(name, sizeof name, "Levels/w%02d.zt", wave);
   auto record = waveData::loadWave(openEmbedded(name));

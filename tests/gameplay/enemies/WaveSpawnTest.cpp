@@ -15,6 +15,7 @@ namespace zen {
 namespace {
 
 using test::Arena;
+using test::atDifficulty;
 
 std::string waveName(int wave) {
   char name[32];
@@ -82,7 +83,7 @@ TEST(WaveSpawn, EveryBuiltInWaveOnEveryDifficultySpawnsItsCountsInGroupOrder) {
     for (int d = 1; d <= 3; ++d) {
       SCOPED_TRACE("wave " + std::to_string(wave) + " difficulty " + std::to_string(d));
       Arena arena;
-      arena.ctx.difficulty = d;
+      atDifficulty(arena.ctx.run, d);
       auto record = loadBuiltIn(wave);
       const auto& figures = record->spawnRescuables(arena.ctx);
       const auto& enemies = record->spawnEnemies(arena.ctx);
@@ -124,7 +125,7 @@ TEST(WaveSpawn, WaveOneGivesGruntsAndFiguresOnly) {
   }
 
   Arena insane;
-  insane.ctx.difficulty = 3;
+  atDifficulty(insane.ctx.run, 3);
   auto again = loadBuiltIn(1);
   const auto& many = again->spawnEnemies(insane.ctx);
   ASSERT_EQ(many.size(), 28u);
@@ -133,7 +134,7 @@ TEST(WaveSpawn, WaveOneGivesGruntsAndFiguresOnly) {
 
 TEST(WaveSpawn, WaveNineOnHardScalesOrbitGruntsButNotElectrodes) {
   Arena arena;
-  arena.ctx.difficulty = 2;
+  atDifficulty(arena.ctx.run, 2);
   auto w9 = loadBuiltIn(9);
   w9->spawnRescuables(arena.ctx);
   int electrodes = 0, orbiters = 0;
@@ -178,7 +179,7 @@ TEST(WaveSpawn, DifficultyScalesSpeedsIntervalsAndHitPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE("wave " + std::to_string(c.wave) + " kind " + std::to_string(c.kind));
     Arena arena;
-    arena.ctx.difficulty = c.difficulty;
+    atDifficulty(arena.ctx.run, c.difficulty);
     auto record = loadBuiltIn(c.wave);
     record->spawnRescuables(arena.ctx);
     std::shared_ptr<enemy> found;
