@@ -6,32 +6,24 @@
 # Needs python3; the fd-limit runs need prlimit (util-linux). Default options, as deployed.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../../server/deploy/loopback-servers.sh"
 secs=30
 if [ "${1:-}" = "--seconds" ]; then secs=$2; shift 2; fi
 [ $# -ge 1 ] || { echo "usage: attack.sh [--seconds N] SCORED [SCORED...]" >&2; exit 2; }
 work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+loopback_work=$work
 password=attack-$RANDOM$RANDOM
 printf '%s\n' "$password" >"$work/password"
 
-# start SCORED [prlimit-nofile] [options...]: sets pid and port
+# start SCORED [prlimit-nofile] [options...]: on an empty database; sets server_pid and server_port
 start() {
   local scored=$1 nofile=$2
   shift 2
   rm -f "$work"/scores.db*
   local run=("$scored")
-  [ -n "$nofile" ] && run=(prlimit --nofile="$nofile" "$scored")
-  "${run[@]}" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
-    --access-log off "$@" >"$work/listen" 2>"$work/err" &
-  pid=$!
-  for _ in $(seq 100); do
-    read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
-    sleep 0.05
-  done
-  port=${address##*:}
+  if [ -n "$nofile" ]; then run=(prlimit --nofile="$nofile" "$scored"); fi
+  start_scored "$work" "${run[@]}" --access-log off "$@" || exit 1
 }
-stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
 
 scenario() {  # scenario TITLE NOFILE SERVER-OPTIONS -- ATTACK-ARGS
   local title=$1 nofile=$2
@@ -43,8 +35,8 @@ scenario() {  # scenario TITLE NOFILE SERVER-OPTIONS -- ATTACK-ARGS
   for scored in "${builds[@]}"; do
     echo "== $title: $scored"
     start "$scored" "$nofile" "${opts[@]}"
-    python3 "$here/attack.py" "$@" "$port" --pid "$pid" --password "$password"
-    stop
+    python3 "$here/attack.py" "$@" "$server_port" --pid "$server_pid" --password "$password"
+    stop_scored
   done
 }
 

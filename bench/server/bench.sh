@@ -25,6 +25,7 @@ for tool in wrk nginx curl; do
 done
 
 work=$(mktemp -d)
+loopback_work=$work
 chmod 755 "$work"
 
 password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24)
@@ -34,7 +35,7 @@ chmod 600 "$work/password"
 # Ours: the same thread count as nginx's workers, no rate or per-address
 # limit since every request comes from 127.0.0.1.
 start_scored "$work" "$scored" --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
-  --access-log off
+  --access-log off || exit 1
 base=http://127.0.0.1:$server_port
 fetch_path=/members/orvane/ZTarcade7.php
 

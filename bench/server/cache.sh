@@ -12,11 +12,12 @@ for tool in wrk nginx curl; do
   command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 work=$(mktemp -d)
+loopback_work=$work
 password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24)
 printf '%s\n' "$password" >"$work/password"
 
 start_scored "$work" "$scored" --threads 2 --rate-limit 0 --per-ip-connections 0 --max-connections 2048 \
-  --trusted-proxy 127.0.0.1 --access-log off
+  --trusted-proxy 127.0.0.1 --access-log off || exit 1
 path=/members/orvane/ZTarcade7.php
 for i in $(seq 30); do
   curl -s -o /dev/null "http://127.0.0.1:$server_port$path?password=$password&name=Player$i&score=$((i * 1234))"

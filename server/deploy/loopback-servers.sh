@@ -1,33 +1,63 @@
 # Sourced by the tests and benchmarks that run the score server, and nginx in front of it, on
-# loopback. Both are stopped on exit.
+# loopback. Both are stopped on exit, and the folder in loopback_work (when a script sets it) is
+# removed. A script with an EXIT trap of its own calls stop_loopback_servers from it.
 
 # Debian installs nginx in /usr/sbin, which a user's PATH may lack.
 PATH=$PATH:/usr/sbin
 
-server_pid= nginx_pid= loopback_work=
+server_pid= server_port= nginx_pid= loopback_work=
+# Never fails: it runs from EXIT traps, where a failure under `set -e` would replace the
+# script's own exit status.
 stop_loopback_servers() {
-  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-  [ -n "$loopback_work" ] && rm -rf "$loopback_work"
+  stop_scored
+  if [ -n "$nginx_pid" ]; then
+    kill -QUIT "$nginx_pid" 2>/dev/null || true
+    wait "$nginx_pid" 2>/dev/null || true
+    nginx_pid=
+  fi
+  if [ -n "$loopback_work" ]; then rm -rf "$loopback_work"; fi
+  return 0
 }
 trap stop_loopback_servers EXIT
 
+# How long the server may take to say where it listens. A server that fails to start exits, which
+# is seen at once; this only bounds one that hangs, with room for a loaded machine.
+scored_start_limit=30
+
 #   start_scored WORK SCORED [OPTIONS...]
-# Runs the server on a loopback port of its choosing with WORK/scores.db and WORK/password (its
-# complaints in WORK/scored.err), and waits until it says where it listens. Sets server_pid
-# and server_port (empty when it never said). WORK is removed on exit.
+# Runs the server (SCORED: its path, or a command that runs it, such as "prlimit ... PATH") on a
+# loopback port of its choosing with WORK/scores.db, and waits until it says where it listens.
+# Its password is WORK/password when that file exists, else ZENTARA_SCORE_PASSWORD in its
+# environment. It writes where it listens to WORK/listen and appends its complaints (and its
+# access log, unless OPTIONS send that elsewhere) to WORK/scored.err. Sets server_pid and
+# server_port; returns 1, with the complaints on stderr, when the server exits or hangs first.
 start_scored() {
-  local work=$1 address=
+  local work=$1 said= address= password=() deadline=$((SECONDS + scored_start_limit))
   shift
-  loopback_work=$work
-  "$@" --listen 127.0.0.1:0 --db "$work/scores.db" --password-file "$work/password" \
-    >"$work/listen" 2>"$work/scored.err" &
-  server_pid=$!
-  for _ in $(seq 100); do
-    read -r _ address 2>/dev/null <"$work/listen" && [ -n "${address:-}" ] && break
+  if [ -e "$work/password" ]; then password=(--password-file "$work/password"); fi
+  # Emptied here, not by the server's redirection: a line left by an earlier start is not read.
+  : >"$work/listen"
+  "$@" --listen 127.0.0.1:0 --db "$work/scores.db" "${password[@]}" >>"$work/listen" 2>>"$work/scored.err" &
+  server_pid=$! server_port=
+  until read -r said address 2>/dev/null <"$work/listen" && [ "$said" = listening ] && [ -n "$address" ]; do
+    if ! kill -0 "$server_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+      echo "zentara-scored did not start: $(cat "$work/scored.err")" >&2
+      return 1
+    fi
     sleep 0.05
   done
   server_port=${address##*:}
+}
+
+#   stop_scored
+# Stops the server of start_scored and waits for it to end. WORK stays: start_scored on it again
+# serves the same database.
+stop_scored() {
+  if [ -n "$server_pid" ]; then
+    kill -TERM "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  server_pid= server_port=
 }
 
 #   start_nginx WORK PROBE_PATH WRITE_CONF [ARGS...]

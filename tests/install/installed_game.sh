@@ -3,6 +3,7 @@
 # folder: it draws the same picture as the build tree (so it found its data), keeps its settings
 # and its world-score configuration in the player's own folder (owner-only), leaves the files
 # named on its command line where the player started, and exits cleanly.
+. "$(dirname "$0")/../../server/deploy/loopback-servers.sh"
 . "$(dirname "$0")/lib.sh"
 
 install_into "$PWD/first-prefix"
@@ -22,16 +23,10 @@ cp "$ZENTARA_BUILD/zentara" no-data-run/
 
 # A score server the per-user configuration points at (the installed one).
 printf 'install-test-password\n' > password
-prefix/sbin/zentara-scored --listen 127.0.0.1:0 --db "$PWD/scores.db" --password-file password \
-  > server.out 2> server.log &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 100); do grep -q '^listening' server.out 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' server.out)
-[ -n "$port" ] || fail "installed zentara-scored did not start: $(cat server.log)"
+start_scored "$PWD" prefix/sbin/zentara-scored || fail "the installed zentara-scored did not start"
 folder=$home/.local/share/zentara
 mkdir -p "$folder/Data"
-printf 'server=127.0.0.1:%s\npassword=install-test-password\n' "$port" > "$folder/Data/ScoreServer.cfg"
+printf 'server=127.0.0.1:%s\npassword=install-test-password\n' "$server_port" > "$folder/Data/ScoreServer.cfg"
 chmod 600 "$folder/Data/ScoreServer.cfg"
 
 (cd start && HOME=$home windowed "$launcher" --frames 120 --seed 1 --screenshot shot.bmp --trace trace.jsonl \
@@ -43,7 +38,7 @@ chmod 600 "$folder/Data/ScoreServer.cfg"
 [ -z "$(find prefix -name Settings.ZT)" ] || fail "settings written in the installed tree"
 [ "$(wc -l < "$folder/Data/Settings.ZT")" = 46 ] || fail "no complete settings file in $folder/Data"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not owner-only"
-grep -q ' GET ZTarcade7 fetch 200 ' server.log \
+grep -q ' GET ZTarcade7 fetch 200 ' scored.err \
   || fail "the world-score configuration in the player's folder was not used"
 
 # Same seed, same frames: the picture of the build tree, so every image was found.
@@ -56,4 +51,4 @@ cmp -s start/shot60.bmp build-run/shot.bmp || fail "the installed game does not 
 [ -f xdg/zentara/Data/Settings.ZT ] || fail "XDG_DATA_HOME not followed"
 (cd start && HOME=$home XDG_DATA_HOME=relative windowed "$launcher" --frames 5 2>> game.log) || fail "run with a relative XDG_DATA_HOME"
 [ ! -e start/relative ] || fail "a relative XDG_DATA_HOME was used"
-echo "installed game: data found, settings in $folder, score server used on port $port"
+echo "installed game: data found, settings in $folder, score server used on port $server_port"

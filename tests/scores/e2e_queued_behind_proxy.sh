@@ -59,8 +59,8 @@ delivered=$(run_until_delivered down)
 stop_fake_server
 
 # 2. The server starts behind nginx.
-start_scored "$work" "$ZENTARA_SCORED" --trusted-proxy 127.0.0.1 --rate-limit 0 --access-log "$work/access.log"
-[ -n "$server_port" ] || fail "the score server did not start: $(cat "$work/scored.err")"
+start_scored "$work" "$ZENTARA_SCORED" --trusted-proxy 127.0.0.1 --rate-limit 0 --access-log "$work/access.log" ||
+  fail "the score server did not start"
 upstream=$server_port
 proxy_conf "$nginx_port" >"$work/nginx.conf"
 kill -HUP "$nginx_pid"

@@ -6,14 +6,14 @@
 : "${ZENTARA_SCORED:?}"
 faults="$ZENTARA_TESTS/../faults"
 . "$faults/e2e_helpers.sh"
+. "$ZENTARA_TESTS/../../server/deploy/loopback-servers.sh"
+trap 'stop_fake_server; stop_loopback_servers' EXIT
 
 frames=$(python3 "$faults/submission_session.py" "$PWD/game.txt" 2>plan.log) || { cat plan.log; fail "planning the game"; }
 visit_at=$(with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 \
   python3 "$faults/scores_session.py" "$PWD/visit.txt" 2>>plan.log | tail -n 1) || { cat plan.log; fail "planning the visit"; }
 rm -rf Data
 
-server_pid=
-trap 'stop_fake_server; [ -z "$server_pid" ] || { kill -TERM $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; }' EXIT
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 export ZENTARA_SCORE_PASSWORD=$password
 
@@ -38,16 +38,8 @@ PY
 stop_fake_server
 
 # 2. The server is back; the game is started again and the Arcade table looked at.
-"$ZENTARA_SCORED" --listen 127.0.0.1:0 --db "$PWD/scores.db" --rate-limit 0 --access-log off \
-  >listen.txt 2>scored.err &
-server_pid=$!
-port=
-for _ in $(seq 200); do
-  read -r _ address 2>/dev/null <listen.txt && port=${address##*:} && [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "the score server did not start: $(cat scored.err)"
-export ZENTARA_SCORE_SERVER=127.0.0.1:$port
+start_scored "$PWD" "$ZENTARA_SCORED" --rate-limit 0 --access-log off || fail "the score server did not start"
+export ZENTARA_SCORE_SERVER=127.0.0.1:$server_port
 run_windowed --frames $((visit_at + 120)) --seed 5 --input-script visit.txt --trace back.jsonl >back.log 2>&1 ||
   fail "second run: exit code $? (see $(pwd)/back.log)"
 [ ! -e Data/ScoreQueue.txt ] || fail "still waiting after the server came back: $(cat Data/ScoreQueue.txt)"
@@ -55,7 +47,7 @@ run_windowed --frames $((visit_at + 120)) --seed 5 --input-script visit.txt --tr
 # 3. Once more: nothing is sent twice.
 run_headless --frames 60 --seed 5 --trace again.jsonl >again.log 2>&1 || fail "third run: exit code $?"
 
-python3 - "$score" "$port" <<'PY'
+python3 - "$score" "$server_port" <<'PY'
 import json, sys, urllib.request
 score, port = sys.argv[1], sys.argv[2]
 want = ["Zed ", " " * 9 + score]

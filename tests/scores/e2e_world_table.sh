@@ -5,18 +5,13 @@
 . "$ZENTARA_TESTS/lib.sh"
 : "${ZENTARA_SCORED:?}"
 
-password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
-ZENTARA_SCORE_PASSWORD=$password "$ZENTARA_SCORED" --listen 127.0.0.1:0 --db "$PWD/scores.db" \
-  --rate-limit 0 --access-log "$PWD/access.log" >listen.txt 2>scored.err &
-server_pid=$!
-trap 'kill -TERM $server_pid 2>/dev/null; wait $server_pid 2>/dev/null' EXIT
-port=
-for _ in $(seq 100); do
-  read -r _ address 2>/dev/null <listen.txt && port=${address##*:} && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "the score server did not start: $(cat scored.err)"
-export ZENTARA_SCORE_SERVER=127.0.0.1:$port ZENTARA_SCORE_PASSWORD=$password
+. "$ZENTARA_TESTS/../../server/deploy/loopback-servers.sh"
+
+# The server takes the password from its environment, as the game does.
+export ZENTARA_SCORE_PASSWORD=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+start_scored "$PWD" "$ZENTARA_SCORED" --rate-limit 0 --access-log "$PWD/access.log" ||
+  fail "the score server did not start"
+export ZENTARA_SCORE_SERVER=127.0.0.1:$server_port
 
 with_xvfb env LIBGL_ALWAYS_SOFTWARE=1 PYTHONPATH="$ZENTARA_TESTS" python3 - <<'PY'
 from frontend_driver import Session, fail

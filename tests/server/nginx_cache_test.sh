@@ -10,6 +10,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 require_tools "the nginx cache test" 77 nginx curl
 
 work=$(mktemp -d)
+loopback_work=$work
 failures=0
 check() {  # check DESCRIPTION WANT GOT
   if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1: want '$2', got '$3'"; failures=$((failures + 1)); fi
@@ -21,7 +22,7 @@ max_age=5
 password=test-$RANDOM$RANDOM
 printf '%s\n' "$password" >"$work/password"
 start_scored "$work" "$scored" --trusted-proxy 127.0.0.1 --rate-limit 2 --cache-max-age $max_age \
-  --access-log "$work/access.log"
+  --access-log "$work/access.log" || exit 1
 
 proxy_conf() { "$repo/server/deploy/local-nginx.sh" "$work" "$1" "$server_port" 1; }
 # Probed with a path the server answers 404, which is not cached.
