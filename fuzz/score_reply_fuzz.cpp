@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "scores/ScoreProtocol.h"
 #include "scores/ScoreTable.h"
 
 namespace {

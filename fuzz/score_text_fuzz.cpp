@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "scores/ScoreProtocol.h"
 #include "scores/ScoreTable.h"
 #include "scores/Tokenizer.h"
 

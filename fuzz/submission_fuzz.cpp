@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "ScoreRules.h"
-#include "scores/NameEntry.h"
+#include "scores/ScoreProtocol.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/GameContext.h"
 #include "core/TextLayout.h"
 #include "platform/KeyCodes.h"
+#include "scores/ScoreProtocol.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
@@ -19,81 +20,6 @@ void drawCentred(GameContext& ctx, const std::string& text, float y) {
 }
 
 }  // namespace
-
-std::string percentEncode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (char ch : bytes) {
-    auto c = static_cast<unsigned char>(ch);
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
-}
-
-std::string submissionRequest(std::string_view host, std::string_view password, std::string_view tableName,
-                              std::string_view name, int score) {
-  std::string path = scoreTablePath(tableName);
-  path += "?password=" + percentEncode(password);
-  path += "&name=" + percentEncode(name);
-  path += "&score=" + percentEncode(std::to_string(score));
-  return httpGetRequest(host, path);
-}
-
-Delivery deliveryOfAnswer(int status) {
-  switch (status) {
-    case 408:  // the request did not arrive whole
-    case 429:  // over the rate
-    case 503:  // busy, or its storage is down
-    // A proxy that could not get through. In principle also a server that died between storing
-    // and answering; in practice a restart, which would otherwise lose every score sent meanwhile.
-    case 502:
-      return Delivery::NotStored;
-  }
-  if (status >= 200 && status < 300) return Delivery::Answered;
-  // Redirected or refused as it stands: sent again, it would be again.
-  if (status >= 300 && status < 500) return Delivery::Answered;
-  // No answer, or one that cannot say: a proxy's time-out (504) may come after the server stored
-  // it, and any other server error may come from past the store.
-  return Delivery::NoAnswer;
-}
-
-Delivery sendSubmission(const ScoreServerConfig& cfg, const net::Limits& givenLimits, const Submission& s) {
-  if (!cfg.hasServer()) return Delivery::NotSent;
-  const auto start = net::TcpStream::Clock::now();
-  const auto deadline = start + givenLimits.totalTimeout;
-
-  // The fetch request goes first so the server sees the requests in their usual order; its reply
-  // is never read, so it costs no more than its connect time.
-  net::TcpStream fetch;
-  if (!fetch.open(cfg.endpoint, givenLimits)) return Delivery::NotSent;
-  fetch.writeAll(httpGetRequest(cfg.scoreServerHost, scoreTablePath(scoreTableName(ScoreTable::Arcade))));
-
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - net::TcpStream::Clock::now());
-  if (left.count() <= 0) return Delivery::NotSent;
-  net::Limits limits = givenLimits;
-  limits.totalTimeout = left;
-  limits.connectTimeout = std::min(limits.connectTimeout, left);
-  limits.maxReplyBytes = std::min(limits.maxReplyBytes, kMaxScoreReplyBytes);  // only its status is read
-  net::TcpStream submit;
-  if (!submit.open(cfg.endpoint, limits) ||
-      !submit.writeAll(submissionRequest(cfg.scoreServerHost, cfg.scoreServerPassword, s.table, s.name, s.score)))
-    return Delivery::NotSent;
-  // Waiting for the answer tells whether the server dealt with the request.
-  return deliveryOfAnswer(replyStatus(submit.readRest()));
-}
-
-Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {
-  return sendSubmission(scores.config, scores.limits, Submission{tableName, name, score});
-}
 
 NameEntryScreen::NameEntryScreen(GameContext& ctx, OnlineScores& scores, RadialStream* stream, std::string tableName,
                                  int score)

@@ -6,40 +6,12 @@
 #include <filesystem>
 
 #include "platform/Files.h"
-#include "scores/NameEntry.h"
-#include "scores/ScoreTable.h"
 
 namespace zen {
 
 namespace {
 
 constexpr std::size_t kMaxQueueFileBytes = 64 * 1024;
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;  // percentEncode writes upper case only
-}
-
-// The inverse of percentEncode; nothing for any other text.
-std::optional<std::string> percentDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
-      int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out.push_back(static_cast<char>(hi * 16 + lo));
-      i += 2;
-    } else if (percentEncode(std::string_view(&c, 1)).size() == 1) {  // a byte that stays itself
-      out.push_back(c);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
-}
 
 std::optional<Submission> parseLine(std::string_view line) {
   auto firstSpace = line.find(' ');
@@ -48,7 +20,7 @@ std::optional<Submission> parseLine(std::string_view line) {
   if (secondSpace == std::string_view::npos) return std::nullopt;
   Submission s;
   s.table = std::string(line.substr(0, firstSpace));
-  if (scoreTableHeading(s.table).empty()) return std::nullopt;
+  if (!isScoreTableName(s.table)) return std::nullopt;
   auto scoreText = line.substr(firstSpace + 1, secondSpace - firstSpace - 1);
   auto [end, error] = std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), s.score);
   if (scoreText.empty() || error != std::errc() || end != scoreText.data() + scoreText.size()) return std::nullopt;
@@ -59,20 +31,6 @@ std::optional<Submission> parseLine(std::string_view line) {
 }
 
 }  // namespace
-
-const char* deliveryName(Delivery d) {
-  switch (d) {
-    case Delivery::NotSent:
-      return "notSent";
-    case Delivery::NotStored:
-      return "notStored";
-    case Delivery::NoAnswer:
-      return "noAnswer";
-    case Delivery::Answered:
-      return "answered";
-  }
-  return "?";
-}
 
 std::string scoreQueueText(const std::deque<Submission>& waiting) {
   std::string text = "# Scores not yet sent to the score server, oldest first: table score name\n";

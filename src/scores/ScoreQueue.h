@@ -9,30 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "scores/ScoreProtocol.h"
+
 namespace zen {
 
 inline constexpr const char* kScoreQueueFile = "Data/ScoreQueue.txt";
 inline constexpr std::size_t kMaxWaitingScores = 20;
-
-struct Submission {
-  std::string table;  // "ZTarcade7" and so on
-  std::string name;   // the bytes typed, at most 10
-  int score = 0;
-  bool operator==(const Submission&) const = default;
-};
-
-// How far a submission got, as far as the answer proves it.
-enum class Delivery {
-  NotSent,    // no connection, or the request could not be sent whole
-  NotStored,  // answered that it was not stored, for now: the server was busy (429, 503) or did not
-              // get the request whole (408), or a proxy in front of it could not reach it (502)
-  NoAnswer,   // sent, but nothing tells whether it was stored: no answer, not HTTP, a proxy's time-out
-              // (504) or another server error: it may have been
-  Answered,   // stored (2xx), or turned away for good (3xx, other 4xx): sent again it would fare the same
-};
-// Only what the server certainly did not store is sent again, so that no score appears twice.
-inline bool mustSendAgain(Delivery d) { return d == Delivery::NotSent || d == Delivery::NotStored; }
-const char* deliveryName(Delivery d);
 
 // One line a submission, "TABLE SCORE NAME" with the name percent-encoded; '#' starts a comment.
 std::string scoreQueueText(const std::deque<Submission>& waiting);

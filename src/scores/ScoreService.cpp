@@ -1,7 +1,7 @@
 #include "scores/ScoreService.h"
 
 #include "platform/Trace.h"
-#include "scores/NameEntry.h"
+#include "scores/ScoreExchange.h"
 
 namespace zen {
 
@@ -92,6 +92,10 @@ void requestScoreTable(OnlineScores& scores, const std::string& tableName, const
     if (!reply.superseded) reply.text = fetchScoreTableText(config, cancellable(limits, cancel), path);
     return reply;
   });
+}
+
+Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score) {
+  return sendSubmission(scores.config, scores.limits, Submission{tableName, name, score});
 }
 
 void postSubmission(OnlineScores& scores, Submission submission) {

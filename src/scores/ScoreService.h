@@ -16,6 +16,9 @@ inline constexpr std::size_t kScoresPerResend = 3;
 // change); without a configured server the empty table is held at once.
 void requestScoreTable(OnlineScores& scores, const std::string& tableName, const std::string& heading);
 
+// Sends a submission at once and waits for its answer: neither the background nor the queue.
+Delivery submitScore(const OnlineScores& scores, const std::string& tableName, const std::string& name, int score);
+
 // Hands a submission to the background; nothing without a configured server.
 void postSubmission(OnlineScores& scores, Submission submission);
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "core/GameContext.h"
-#include "scores/NameEntry.h"
+#include "scores/ScoreExchange.h"
+#include "scores/ScoreProtocol.h"
 
 namespace zen {
 
@@ -36,64 +37,11 @@ constexpr std::size_t kScoreColumnBytes = 9 + 11;
 
 }  // namespace
 
-std::string scoreTablePath(std::string_view tableName) { return "/members/orvane/" + std::string(tableName) + ".php"; }
-
 std::string scoreTableHeading(std::string_view tableName) {
   for (const ScoreTableInfo& t : kScoreTables) {
     if (t.name == tableName) return std::string(t.heading);
   }
   return {};
-}
-
-std::string httpGetRequest(std::string_view host, std::string_view path) {
-  std::string r = "GET ";
-  r += path;
-  r += " HTTP/1.0\r\nHost: ";
-  r += host;
-  r += "\r\n\r\n";
-  return r;
-}
-
-int replyStatus(std::string_view reply) {
-  // "HTTP/1.x NNN ..."
-  if (reply.substr(0, 5) != "HTTP/") return 0;
-  auto space = reply.find(' ');
-  if (space == std::string_view::npos || space + 4 > reply.size()) return 0;
-  int status = 0;
-  for (std::size_t i = space + 1; i < space + 4; ++i) {
-    if (reply[i] < '0' || reply[i] > '9') return 0;
-    status = status * 10 + (reply[i] - '0');
-  }
-  return status;
-}
-
-std::string lastBodyLine(std::string_view reply) {
-  std::string text;
-  bool inBody = false;
-  std::size_t pos = 0;
-  while (pos < reply.size()) {
-    auto nl = reply.find('\n', pos);
-    auto end = nl == std::string_view::npos ? reply.size() : nl;
-    std::string line;
-    for (auto i = pos; i < end; ++i)
-      if (reply[i] != '\r') line.push_back(reply[i]);
-    pos = nl == std::string_view::npos ? reply.size() : nl + 1;
-    if (inBody)
-      text = std::move(line);
-    else if (line.empty())
-      inBody = true;
-  }
-  return text;
-}
-
-std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits, const std::string& path) {
-  if (!config.hasServer()) return {};
-  net::Limits bounded = limits;
-  bounded.maxReplyBytes = std::min(limits.maxReplyBytes, kMaxScoreReplyBytes);
-  net::Exchange ex = net::exchange(config.endpoint, httpGetRequest(config.scoreServerHost, path), bounded);
-  // A reply cut off by the time limit or the size cap is not shown in part; only a 200's body is
-  // a table.
-  return ex.complete && replyStatus(ex.reply) == 200 ? lastBodyLine(ex.reply) : std::string();
 }
 
 void holdScoreTable(OnlineScores& scores, const std::string& text) {

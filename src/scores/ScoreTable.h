@@ -13,6 +13,7 @@
 #include "platform/net/RequestThread.h"
 #include "platform/net/TcpClient.h"
 #include "scores/ScoreConfig.h"
+#include "scores/ScoreProtocol.h"
 #include "scores/ScoreQueue.h"
 #include "scores/Tokenizer.h"
 
@@ -57,33 +58,13 @@ struct OnlineScores {
   ~OnlineScores();
 };
 
-// "ZTarcade7" -> "/members/orvane/ZTarcade7.php"
-std::string scoreTablePath(std::string_view tableName);
 // The heading shown over a table: "Worlds Best Blasters" and so on; empty for an unknown table.
 std::string scoreTableHeading(std::string_view tableName);
 
-// The request line, the Host header and the empty line, each ending in CR LF.
-std::string httpGetRequest(std::string_view host, std::string_view path);
-
-// The most a score reply may take. The longest real table (30 rows of "[name][-2147483648]<br>",
-// a name of at most 10 bytes: 870 bytes) and the headers of the server and a proxy or two fit
-// several times over; anything beyond it is not a table.
-inline constexpr std::size_t kMaxScoreReplyBytes = 8 * 1024;
-
-// The status code of an HTTP reply's first line; 0 when there is none.
-int replyStatus(std::string_view reply);
-
-// The last line of a reply's body (headers end at the first empty line); "" when there is none.
-// A line feed that ends the body ends its last line and does not start an empty one.
-std::string lastBodyLine(std::string_view reply);
-
-// Fetches the table at `path` and returns the last line of its body. A server that cannot be
-// reached, answers too slowly or too much, or with anything but 200 (a redirect, an error page,
-// a proxy's complaint) gives "". Waits for the network: off the frame thread.
-std::string fetchScoreTableText(const ScoreServerConfig& config, const net::Limits& limits, const std::string& path);
 // Holds a table's text in scoreTokenizer, split at "<br>".
 void holdScoreTable(OnlineScores& scores, const std::string& text);
-// Both, waiting for the network. The caller sets scoreHeading.
+// Fetches the table (see fetchScoreTableText) and holds it, waiting for the network. The caller
+// sets scoreHeading.
 void fetchScoreTable(OnlineScores& scores, const std::string& path);
 
 // One entry cut into its two columns, as drawn. Never wider than a real table's (names of at

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeServer.h"
-#include "scores/NameEntry.h"
+#include "scores/ScoreService.h"
 #include "scores/ScoreTable.h"
 
 namespace zen {

@@ -1,7 +1,7 @@
 // The game's own client code against the real score server on a loopback port.
 #include <gtest/gtest.h>
 
-#include "scores/NameEntry.h"
+#include "scores/ScoreService.h"
 #include "scores/ScoreTable.h"
 #include "server/ServerHarness.h"
 

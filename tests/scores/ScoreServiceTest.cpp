@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "FakeServer.h"
-#include "scores/NameEntry.h"
 #include "scores/ScoreService.h"
 
 namespace zen {
@@ -111,13 +110,6 @@ TEST(Delivery, OnlyWhatCertainlyWasNotStoredIsToBeSentAgain) {
     if (c.want == Delivery::NoAnswer) giveUpSooner(s);
     EXPECT_EQ(submitScore(s, "ZTarcade7", "n", 1), c.want) << c.what;
   }
-  EXPECT_TRUE(mustSendAgain(Delivery::NotSent));
-  EXPECT_TRUE(mustSendAgain(Delivery::NotStored));
-  EXPECT_FALSE(mustSendAgain(Delivery::NoAnswer));
-  EXPECT_FALSE(mustSendAgain(Delivery::Answered));
-  EXPECT_EQ(replyStatus("HTTP/1.0 429 X"), 429);
-  EXPECT_EQ(replyStatus("HTTP/1.0 42"), 0);
-  EXPECT_EQ(replyStatus("XTTP/1.0 200 OK"), 0);
 }
 
 class ScoreServiceTest : public ::testing::Test {

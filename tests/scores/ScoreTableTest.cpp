@@ -42,45 +42,14 @@ TEST(ScoreEntryCutting, ColumnsAsDrawn) {
   }
 }
 
-TEST(ReplyReading, LastLineOfTheBody) {
-  struct Case {
-    std::string reply, want;
-  };
-  const Case cases[] = {
-      {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n[A][1]<br>", "[A][1]<br>"},
-      {"HTTP/1.0 200 OK\r\n\r\nfirst\r\nsecond\r\nlast", "last"},
-      {"HTTP/1.0 200 OK\r\n\r\n[A][1]<br>\r\n", "[A][1]<br>"},  // a final line break adds no line
-      {"HTTP/1.0 200 OK\r\n\r\n[A][1]<br>\n\n", ""},
-      {"HTTP/1.0 200 OK\r\n\r\n", ""},
-      {"HTTP/1.0 200 OK\r\nContent-Ty", ""},  // cut off in the headers
-      {"", ""},
-      {"HTTP/1.0 200 OK\n\nbare\nline feeds", "line feeds"},
-      {"HTTP/1.0 200 OK\r\n\r\n\r\nafter a blank", "after a blank"},
-      {"HTTP/1.0 200 OK\r\n\r\na\rb\r", "ab"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(lastBodyLine(c.reply), c.want) << c.reply;
-}
-
-TEST(Requests, FetchAndSubmissionBytes) {
-  EXPECT_EQ(scoreTablePath("ZTextend7"), "/members/orvane/ZTextend7.php");
-  EXPECT_EQ(httpGetRequest("scores.example:8080", "/members/orvane/ZTarcade7.php"),
-            "GET /members/orvane/ZTarcade7.php HTTP/1.0\r\nHost: scores.example:8080\r\n\r\n");
-  EXPECT_EQ(submissionRequest("h", "vroke7", "ZTarcade7", "A b&=%", -950),
-            "GET /members/orvane/ZTarcade7.php?password=vroke7&name=A%20b%26%3D%25&score=-950 HTTP/1.0\r\n"
-            "Host: h\r\n\r\n");
+TEST(ScoreTables, HeadingOfEachTable) {
   EXPECT_EQ(scoreTableHeading("ZTarcade7"), "Worlds Best Blasters");
   EXPECT_EQ(scoreTableHeading("ZTextend7"), "Worlds Best Survivors");
   EXPECT_EQ(scoreTableHeading("ZTsurvival7"), "Worlds Best Survivors");
   EXPECT_EQ(scoreTableHeading("ZTasteroids7"), "Worlds Best Asteroid Blasters");
 }
 
-TEST(Requests, PercentEncodingByteByByte) {
-  EXPECT_EQ(percentEncode("AZaz09-._~"), "AZaz09-._~");
-  EXPECT_EQ(percentEncode(" !\"#$%&'()*+,/:;<=>?@[\\]^`{|}"),
-            "%20%21%22%23%24%25%26%27%28%29%2A%2B%2C%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D");
-  EXPECT_EQ(percentEncode(std::string("\0\r\n\x7f\xe9\xff", 6)), "%00%0D%0A%7F%E9%FF");
-  EXPECT_EQ(percentEncode(""), "");
-  // Character codes go out modulo 256.
+TEST(NameBytes, CharacterCodesGoOutModulo256) {
   EXPECT_EQ(nameByte(0x41), 'A');
   EXPECT_EQ(nameByte(0x141), 'A');
   EXPECT_EQ(static_cast<unsigned char>(nameByte(0xE9)), 0xE9);
