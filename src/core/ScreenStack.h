@@ -2,9 +2,10 @@
 // The program's only frame loop: screens on a stack (title, run, pause menu, key capture, name
 // entry, demonstration). The top screen is called; when it presents, the stack ends the frame
 // through FramePump and calls the same screen's after-frame work next. A screen that leaves
-// hands its result to the one below; a request is turned into a screen by the answer the shell
-// gives, which is the one place that knows every screen. Closing the window writes the settings
-// and empties the stack, top first.
+// hands its result to the one below. A screen pushes the screens it owns; a request for one it
+// cannot know (gameplay asking for the pause menu or the name entry) is turned into a screen by
+// the answer the shell gives. Closing the window writes the settings and empties the stack, top
+// first.
 #include <functional>
 #include <memory>
 #include <vector>

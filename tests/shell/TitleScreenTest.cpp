@@ -28,8 +28,8 @@ TEST(TitleScreen, EndQuitsAfterTheFrameWithoutWritingTheSettings) {
   TitleScreen& t = f.show(std::make_unique<TitleScreen>(f.ctx));
   auto [x, y] = f.centreOf(t.menus().menu(MenuId::Main), 4);
   f.clickAt(x, y);
-  f.screens.run();
-  EXPECT_TRUE(t.quitting());
+  // The title leaves (and is gone) in the frame that takes the click.
+  EXPECT_FALSE(f.screens.frame()) << "End did not leave the title";
   EXPECT_EQ(f.pump.frameNumber(), 1);  // that frame was still presented
   EXPECT_EQ(f.saves, 0);
 }
