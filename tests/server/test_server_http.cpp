@@ -583,16 +583,22 @@ TEST_F(ScoreServer, ConnectionCapsHoldAcrossAllEventLoops) {
       sendAll(held.back(), "GET " + submitTarget("ZTarcade7", kPassword, "w", "1") + " HTTP/1.0\r\n\r\n");
     }
     ASSERT_TRUE(eventually([&] { return server.openSockets() == 1 + 4; })) << server.openSockets();
-    // The fifth is closed at once instead of being served.
+    // A fifth gets no place: one of the five is closed unanswered. Usually the
+    // newcomer; but a loop that has not yet looked at its held request counts
+    // it as still sending, and gives its place away (Admission's rule), so
+    // which one is not asserted, only that four, not five, are served.
     auto r = get(server.port, tablePath("ZTarcade7"));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.closed);
+    int served = r.status == 200, refused = r.status == 0 && r.closed;
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(h);
     for (int fd : held) {
-      EXPECT_EQ(parseReply(readAll(fd, 10s)).status, 200);
+      const int status = parseReply(readAll(fd, 10s)).status;
+      served += status == 200;
+      refused += status == 0;
       close(fd);
     }
+    EXPECT_EQ(served, 4);
+    EXPECT_EQ(refused, 1);
     // Connections that have not sent a whole request give way: one is shut
     // for a newcomer. Which one is the order in which the loops took them,
     // and nothing ties that down (its rule is Admission's, tested alone).
